@@ -1,0 +1,96 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "engine/core/clock.h"
+#include "engine/core/errors.h"
+#include "engine/core/frame_listeners.h"
+#include "engine/core/random.h"
+#include "engine/core/timers.h"
+#include "engine/core/trace.h"
+#include "engine/core/transitions.h"
+#include "engine/display/stage.h"
+#include "engine/input/touch_router.h"
+#include "engine/scene/scene_manager.h"
+
+namespace eng {
+
+// The screen: content area of 480 by 320 units letter-boxed into a window of w by h pixels.
+struct Screen {
+    static constexpr float kContentW = 480, kContentH = 320;
+    int pixelW = 960, pixelH = 640;
+    float scale() const { return std::min(pixelW / kContentW, pixelH / kContentH); }
+    // Content x and y of the window's top-left corner: 0 at 3:2, negative when the window shows more.
+    float soX() const { return -(pixelW / scale() - kContentW) / 2; }
+    float soY() const { return -(pixelH / scale() - kContentH) / 2; }
+    bool wantsDouble() const { return scale() >= 1.5f; }
+};
+
+// Something the frame loop advances after the stage (physics, skeletons) or before timers (audio).
+struct FrameHook {
+    virtual ~FrameHook() = default;
+    virtual void update(double nowMs, double dtMs) = 0;
+};
+
+// The engine the game runs on: one clock, one tree, one frame order. Owns no window; the real-time loop
+// and the scripted runner drive it, and tests drive it directly.
+class Engine {
+public:
+    explicit Engine(Clock::Mode mode = Clock::Mode::FixedStep, uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock clock;
+    Trace trace{clock};
+    ErrorSink errors;
+    Random random;
+    Timers timers{&errors};
+    Transitions transitions{&errors};
+    FrameListeners frameListeners;
+    Stage stage;
+    Screen screen;
+    // The scenes live in their own layer; what is created on the stage later (the curtain) lies above.
+    std::shared_ptr<Group> sceneLayer;
+    // Above everything: engine dialogs (alerts, the ad overlay).
+    std::shared_ptr<Group> overlayLayer;
+    TouchRouter touch{stage, &errors};
+    KeyRouter keys{&errors};
+    std::unique_ptr<SceneManager> scenes;
+
+    // Hooks run each frame: early (after input, before timers: queued audio callbacks), late (after the
+    // stage has advanced: physics, skeletons) and the draw.
+    std::vector<FrameHook*> earlyHooks;
+    std::vector<FrameHook*> lateHooks;
+    std::function<void()> render;
+
+    // Queues input for the next frame, as a device would.
+    void queueTouch(int64_t id, TouchPhase phase, float x, float y);
+    void queueKey(const std::string& name, const std::string& phase);
+
+    // One frame in the fixed order: input, timers, transitions, frame listeners, sprites/emitters/physics,
+    // render. Returns the content time after the frame.
+    double step(double measuredMs = Clock::kFixedStepMs);
+    // Steps until content time reaches ms (fixed step).
+    void runUntil(double ms);
+
+    bool quitRequested() const { return quit_ || keys.quitRequested(); }
+    void requestQuit() { quit_ = true; }
+
+private:
+    struct TouchInput {
+        int64_t id;
+        TouchPhase phase;
+        float x, y;
+    };
+    struct KeyInput {
+        std::string name, phase;
+    };
+    std::deque<std::variant<TouchInput, KeyInput>> input_;
+    bool quit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
+
+namespace eng {
+
+// Where display objects get their images' pixels and sizes (the media layer implements it).
+class ImageSource {
+public:
+    virtual ~ImageSource() = default;
+    // The best-resolution pixels for an asset name (the "@2x" file when the screen calls for it); null if missing.
+    virtual PixelsPtr pixels(const std::string& name) = 0;
+    // Content size of an asset: the pixel size of its base (non-"@2x") file; nullopt if missing.
+    virtual std::optional<Vec2> contentSize(const std::string& name) = 0;
+};
+
+// Something that advances with time inside the tree (sprites, emitters, skeleton views).
+class Animated {
+public:
+    virtual ~Animated() = default;
+    virtual void advance(double dtMs) = 0;
+};
+
+// The root of the display tree, plus the hooks the renderer and media layers plug into.
+class Stage {
+public:
+    Stage();
+
+    Group& root() { return *root_; }
+    std::shared_ptr<Group> rootShared() { return root_; }
+
+    void setImageSource(ImageSource* s) { images_ = s; }
+    ImageSource* images() const { return images_; }
+
+    // Draws a subtree into pixels (content bounds of the object, at the screen's resolution). Set by the
+    // renderer; without one, captures are transparent images of the right size.
+    using CaptureHook = std::function<PixelsPtr(DisplayObject& obj, const Bounds& contentBounds)>;
+    void setCaptureHook(CaptureHook h) { capture_ = std::move(h); }
+
+    // Captures a group into a new image object placed exactly over it, in the group's parent (on top).
+    std::shared_ptr<Image> capture(DisplayObject& obj);
+
+    // Advances every sprite and animated object in the tree by dtMs.
+    void advance(double dtMs);
+
+    // Content size of an image asset, with a fallback when it is missing.
+    Vec2 imageSize(const std::string& name, Vec2 fallback = {64, 64});
+
+private:
+    std::shared_ptr<Group> root_;
+    ImageSource* images_ = nullptr;
+    CaptureHook capture_;
+};
+
+}  // namespace eng

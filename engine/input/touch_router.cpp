@@ -1,0 +1,202 @@
+#include "engine/input/touch_router.h"
+
+#include <cmath>
+
+#include "engine/core/errors.h"
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
+#include "engine/display/sprite.h"
+
+namespace eng {
+namespace {
+bool isGroup(const DisplayObject& o) { return o.kind() == Kind::Group || o.kind() == Kind::Container; }
+
+// Point in the convex-or-not quad by the sign of crossings (even-odd).
+bool insideQuad(const Vec2 q[4], float x, float y) {
+    bool in = false;
+    for (int i = 0, j = 3; i < 4; j = i++) {
+        if ((q[i].y > y) != (q[j].y > y) && x < (q[j].x - q[i].x) * (y - q[i].y) / (q[j].y - q[i].y) + q[i].x)
+            in = !in;
+    }
+    return in;
+}
+}  // namespace
+
+void TouchRouter::setFocus(DisplayObject* obj, int64_t touchId) {
+    auto it = touches_.find(touchId);
+    if (it == touches_.end()) return;
+    if (obj) {
+        it->second.focus = obj->shared_from_this();
+        it->second.hasFocus = true;
+    } else {
+        it->second.focus.reset();
+        it->second.hasFocus = false;
+    }
+}
+
+DisplayObject* TouchRouter::focus(int64_t touchId) const {
+    auto it = touches_.find(touchId);
+    if (it == touches_.end() || !it->second.hasFocus) return nullptr;
+    return it->second.focus.lock().get();
+}
+
+bool TouchRouter::insideMask(const DisplayObject& o, float lx, float ly) const {
+    if (!o.mask || !o.isHitTestMasked || !stage_.images()) return true;
+    auto px = stage_.images()->pixels(o.mask->image);
+    auto size = stage_.images()->contentSize(o.mask->image);
+    if (!px || !size || px->width == 0) return true;
+    const Mask& m = *o.mask;
+    float u = (lx - m.x) / (m.xScale == 0 ? 1e-6f : m.xScale) + size->x / 2;
+    float v = (ly - m.y) / (m.yScale == 0 ? 1e-6f : m.yScale) + size->y / 2;
+    int pxX = static_cast<int>(std::floor(u * static_cast<float>(px->width) / size->x));
+    int pxY = static_cast<int>(std::floor(v * static_cast<float>(px->height) / size->y));
+    // Masks are luminance: white shows, black hides.
+    return px->redAt(pxX, pxY) > 8 && px->alphaAt(pxX, pxY) > 8;
+}
+
+bool TouchRouter::insideShape(const DisplayObject& o, float lx, float ly) const {
+    switch (o.kind()) {
+        case Kind::Rect:
+        case Kind::Image: {
+            auto& s = static_cast<const Shape&>(o);
+            if (!s.path.any()) return s.localBounds().contains(lx, ly);
+            Vec2 q[4];
+            s.corners(q);
+            return insideQuad(q, lx, ly);
+        }
+        case Kind::Circle: {
+            auto& c = static_cast<const Circle&>(o);
+            Bounds b = c.localBounds();
+            float cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2, r = b.width() / 2;
+            return (lx - cx) * (lx - cx) + (ly - cy) * (ly - cy) <= r * r;
+        }
+        case Kind::Emitter: return false;  // particles are never hit
+        default: return o.localBounds().contains(lx, ly);
+    }
+}
+
+void TouchRouter::collect(const std::shared_ptr<DisplayObject>& o, float x, float y, float parentAlpha,
+                          std::vector<std::shared_ptr<DisplayObject>>& out) const {
+    const float a = parentAlpha * o->alpha;
+    const bool shows = o->isVisible && a > 0;
+    if (!shows && !o->isHitTestable) return;
+    Vec2 l = o->contentToLocal(x, y);
+    if (!insideMask(*o, l.x, l.y)) return;
+    if (isGroup(*o)) {
+        if (o->kind() == Kind::Container && !static_cast<const Container&>(*o).clipBox().contains(l.x, l.y)) return;
+        const auto& kids = static_cast<const Group&>(*o).children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, x, y, a, out);
+        return;
+    }
+    if (insideShape(*o, l.x, l.y)) out.push_back(o);
+}
+
+std::vector<std::shared_ptr<DisplayObject>> TouchRouter::hitTest(float x, float y) const {
+    std::vector<std::shared_ptr<DisplayObject>> out;
+    collect(stage_.rootShared(), x, y, 1.0f, out);
+    return out;
+}
+
+bool TouchRouter::hits(const DisplayObject& o, float x, float y) const {
+    for (auto& h : hitTest(x, y))
+        for (const DisplayObject* p = h.get(); p; p = p->parent())
+            if (p == &o) return true;
+    return false;
+}
+
+bool TouchRouter::offer(DisplayObject& o, TouchEvent& ev) {
+    if (!o.onTouch) return false;
+    auto keep = o.shared_from_this();  // the listener may remove its own object
+    auto fn = o.onTouch;
+    ev.target = &o;
+    bool consumed = false;
+    if (errors_) errors_->guard("touch listener", [&] { consumed = fn(ev); });
+    else consumed = fn(ev);
+    return consumed;
+}
+
+bool TouchRouter::offerTap(DisplayObject& o, TapEvent& ev) {
+    if (!o.onTap) return false;
+    auto keep = o.shared_from_this();
+    auto fn = o.onTap;
+    ev.target = &o;
+    bool consumed = false;
+    if (errors_) errors_->guard("tap listener", [&] { consumed = fn(ev); });
+    else consumed = fn(ev);
+    return consumed;
+}
+
+void TouchRouter::dispatch(int64_t id, TouchPhase phase, float x, float y, double timeMs) {
+    if (phase == TouchPhase::Began) {
+        // With multi-touch off only the first finger down is followed.
+        if (!multitouch_ && !touches_.empty() && !touches_.count(id)) return;
+        touches_[id] = Touch{x, y, {}, false};
+    }
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;  // a finger we are not following
+
+    TouchEvent ev;
+    ev.id = id;
+    ev.phase = phase;
+    ev.x = x;
+    ev.y = y;
+    ev.xStart = it->second.xStart;
+    ev.yStart = it->second.yStart;
+    ev.timeMs = timeMs;
+
+    if (it->second.hasFocus) {
+        if (auto f = it->second.focus.lock()) {
+            offer(*f, ev);
+        }
+    } else {
+        auto hits = hitTest(x, y);
+        std::vector<const DisplayObject*> offered;
+        bool consumed = false;
+        for (auto& h : hits) {
+            for (DisplayObject* o = h.get(); o && !consumed; o = o->parent()) {
+                if (std::find(offered.begin(), offered.end(), o) != offered.end()) continue;
+                offered.push_back(o);
+                auto keepParent = o->shared_from_this();
+                consumed = offer(*o, ev);
+            }
+            if (consumed) break;
+        }
+    }
+
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        auto t = touches_.find(id);
+        float xs = t != touches_.end() ? t->second.xStart : x, ys = t != touches_.end() ? t->second.yStart : y;
+        if (t != touches_.end()) touches_.erase(t);
+        if (phase == TouchPhase::Ended && std::hypot(x - xs, y - ys) <= kTapSlop) deliverTap(x, y, timeMs);
+    }
+}
+
+void TouchRouter::deliverTap(float x, float y, double timeMs) {
+    TapEvent ev;
+    ev.x = x;
+    ev.y = y;
+    ev.timeMs = timeMs;
+    auto hits = hitTest(x, y);
+    std::vector<const DisplayObject*> offered;
+    for (auto& h : hits) {
+        for (DisplayObject* o = h.get(); o; o = o->parent()) {
+            if (std::find(offered.begin(), offered.end(), o) != offered.end()) continue;
+            offered.push_back(o);
+            auto keep = o->shared_from_this();
+            if (offerTap(*o, ev)) return;
+        }
+    }
+}
+
+bool KeyRouter::dispatch(const KeyEvent& ev) {
+    bool consumed = false;
+    if (handler_) {
+        auto h = handler_;
+        if (errors_) errors_->guard("key listener", [&] { consumed = h(ev); });
+        else consumed = h(ev);
+    }
+    if (!consumed && ev.keyName == "back" && ev.phase == "up") quit_ = true;
+    return consumed;
+}
+
+}  // namespace eng
