@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/display/types.h"
+
+namespace eng {
+
+// One live particle as the renderer draws it: a square textured quad of side `size` centred on (x, y),
+// turned by rotation degrees (clockwise), tinted and faded by color. Positions and size are in the local
+// space of the emitting display object (its own transform is applied on top by the renderer).
+struct ParticleQuad {
+    float x = 0, y = 0;
+    float size = 0;
+    float rotation = 0;
+    Color color;
+};
+
+// What a display object of Kind::Emitter offers the renderer. The renderer dynamic_casts emitters to this
+// and draws their particles in one batch per emitter.
+class ParticleSource {
+public:
+    virtual ~ParticleSource() = default;
+    // Asset name of the particle texture; empty draws untextured (solid) squares.
+    virtual const std::string& textureName() const = 0;
+    // GL blend factors (GL_SRC_ALPHA = 0x0302, GL_ONE = 1, GL_ONE_MINUS_SRC_ALPHA = 0x0303, ...),
+    // applied to non-premultiplied colour. The defaults are plain alpha blending.
+    virtual int blendSrc() const { return 0x0302; }
+    virtual int blendDst() const { return 0x0303; }
+    // Calls fn once for every live particle, back to front.
+    virtual void forEachParticle(const std::function<void(const ParticleQuad&)>& fn) const = 0;
+};
+
+}  // namespace eng
