@@ -8,7 +8,8 @@ namespace eng {
 
 // One live particle as the renderer draws it: a square textured quad of side `size` centred on (x, y),
 // turned by rotation degrees (clockwise), tinted and faded by color. Positions and size are in the local
-// space of the emitting display object (its own transform is applied on top by the renderer).
+// space of the emitter's PARENT, so particles already emitted stay put when the emitter moves; the renderer
+// applies the parent's transform (not the emitter's own) and the emitter's alpha.
 struct ParticleQuad {
     float x = 0, y = 0;
     float size = 0;
