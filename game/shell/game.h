@@ -1,0 +1,180 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/core/timers.h"
+#include "engine/core/transitions.h"
+#include "engine/display/display_object.h"
+#include "engine/display/shapes.h"
+#include "engine/display/tween.h"
+#include "engine/scene/scene_manager.h"
+
+namespace eng {
+class Audio;
+// Platform services (engine/platform); only pointers are held here.
+class Documents;
+class Device;
+class Alerts;
+class AdNetwork;
+class Pages;
+class PhysicsWorld;
+}  // namespace eng
+
+namespace cw {
+
+class LoadingScreen;
+
+// Content size and the screen-origin offsets (0 at 3:2, negative when the window shows more).
+struct Layout {
+    float W = 480, H = 320;
+    float soX = 0, soY = 0;
+};
+
+// The shared scene state record. Flags are the whole numbers 0 and 1; "nil" names no scene.
+struct SceneState {
+    int musicon = 1;
+    int buttonsactive = 0;  // the menu's input gate
+    std::string nextscene = "TW_logo";
+    int starcounter = 0;
+    std::string returnTo = "nil";
+};
+
+// Scenes log their unhandled errors here; both operations do nothing on purpose.
+struct Analytics {
+    void init() {}
+    void logEvent(const std::string&) {}
+};
+
+// The engine's services the game talks to. Any of them may be null in a test that does not need it.
+struct Services {
+    eng::Audio* audio = nullptr;
+    eng::Documents* documents = nullptr;
+    eng::Device* device = nullptr;
+    eng::Alerts* alerts = nullptr;
+    eng::AdNetwork* adNetwork = nullptr;
+    eng::Pages* pages = nullptr;
+    eng::PhysicsWorld* physics = nullptr;
+    // The documents folder; the star file lives there.
+    std::string documentsDir;
+    std::string language = "en";
+    std::string platformName = "Linux";
+    std::string model = "desktop";
+};
+
+// The game's shared context: every global of start-up, the state record, the stashes and the helpers
+// that every scene uses. One per run, owned by the app; tests build a fresh one.
+class Game {
+public:
+    Game(eng::Engine& engine, Services services);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Start-up: sets every global, reads the star file, builds the cover and the curtain, installs the
+    // key handler and enters the relay scene towards "TW_logo". Scenes must be registered before.
+    void start();
+
+    eng::Engine& engine;
+    Services services;
+
+    Layout layout;
+    SceneState state;
+
+    // Globals of start-up, with their start values.
+    eng::Ref<eng::Image> whiteBG;
+    std::string globallanguage = "en";
+    uint64_t alert = 0;  // id of the open native alert; 0 when none is open
+    Analytics analytics;
+    bool analyticsallowed = false;
+    eng::PhysicsWorld* physics = nullptr;
+    int lastlevel = 1;
+    int buttonsactive = 0;  // the level's input gate, apart from state.buttonsactive
+    std::string starpath;
+    int werbecounter = 0;
+    int werbungon = 1;
+    std::string gameurl;
+    bool SpecialActionActive = false;
+    bool activateListener = false;
+    int objectnumber = 1;
+    std::vector<eng::TimerHandle> timerStash;
+    std::vector<eng::TransitionHandle> transitionStash;
+    bool initcheckads = false;
+    bool rewardWatched = false;
+    bool calledbybutton = false;
+    std::unique_ptr<LoadingScreen> ls;  // the curtain
+    // Slot 1 (index 0): the close operation of the popup that is open; empty when none.
+    std::vector<std::function<void()>> functiontocall;
+    float chromebookoffset = 0;
+    int sessioncounter = 0;
+
+    // Full garbage collections asked for by cancelAllTransitions (nothing to collect here; counted).
+    int garbageCollections = 0;
+
+    // Cancels every stashed timer (last first) and empties the stash. Returns true.
+    bool cancelAllTimers();
+    // Cancels every stashed transition (last first), empties the stash and asks for a collection 1 ms
+    // later. Returns true.
+    bool cancelAllTransitions();
+
+    // A timer or transition that the leaving scene's hide will cancel.
+    eng::TimerHandle timer(double delayMs, std::function<void()> fn, int iterations = 1,
+                           eng::Liveness target = {});
+    eng::TimerHandle timer(double delayMs, std::function<void(const eng::TimerEvent&)> fn, int iterations,
+                           eng::Liveness target = {});
+    eng::TransitionHandle transition(eng::DisplayObject& obj, eng::PropValues to, eng::TransitionParams params);
+    eng::TransitionHandle transitionBy(eng::DisplayObject& obj, eng::PropValues by, eng::TransitionParams params);
+    eng::TransitionHandle transition(eng::Liveness target, std::vector<eng::TweenProp> props,
+                                     eng::TransitionParams params);
+
+    // Null-safe removal: nothing for none; else its frame listeners go, then the object.
+    void removeObject(eng::DisplayObject* obj);
+    template <class T>
+    void removeObject(const eng::Ref<T>& ref) {
+        removeObject(ref.lock().get());
+    }
+    // Null-safe cancel.
+    void cancelTimer(eng::TimerHandle h);
+
+    // The star total in the star file; a missing, unreadable or malformed file reads as 0 (one console
+    // line). Writes are whole (temporary file and rename); a folder that cannot be written gives one
+    // console line and the game goes on.
+    int readStarFile();
+    bool writeStarFile(int total);
+
+    // The curtain (see loading_screen.h). Without a target, state.nextscene is entered.
+    void blendinLoadingScreen(std::optional<std::string> target = std::nullopt);
+    void blendoutLoadingScreen();
+    // Change scene at once through the relay.
+    void changescene2(std::optional<std::string> target = std::nullopt);
+
+    // The hardware key handler; true when consumed.
+    bool onKeyEvent(const eng::KeyEvent& ev);
+    void adNetworkListener(const std::string& phase);
+    void onSystemEvent(const std::string& type);
+
+    // Parts of the dump that scenes contribute ("level", "menu"); null when absent.
+    nlohmann::json dumpOf(const std::string& key);
+};
+
+// The base of the game's scenes: the shared context, the error text of unhandled errors, and the dump
+// hooks a scene fills in.
+class GameScene : public eng::Scene {
+public:
+    GameScene(Game& game, std::string sourceFile) : game(game), sourceFile_(std::move(sourceFile)) {}
+    Game& game;
+
+    void onError(const std::string& message) override;
+    virtual nlohmann::json dumpLevel() { return nullptr; }
+    virtual nlohmann::json dumpMenu() { return nullptr; }
+
+private:
+    std::string sourceFile_;
+};
+
+}  // namespace cw
