@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Where asset files are looked up: folders in order (an --assets folder first, then the built-in one).
+class AssetPaths {
+public:
+    AssetPaths() = default;
+    explicit AssetPaths(std::vector<std::string> roots) : roots_(std::move(roots)) {}
+
+    void addRoot(std::string dir) { roots_.push_back(std::move(dir)); }
+    const std::vector<std::string>& roots() const { return roots_; }
+
+    // The first existing file for a relative asset name; nullopt if no folder has it.
+    std::optional<std::string> find(const std::string& name) const;
+
+    // "images/car.png" -> "images/car@2x.png" (the suffix goes before the extension).
+    static std::string doubled(const std::string& name);
+
+private:
+    std::vector<std::string> roots_;
+};
+
+}  // namespace eng

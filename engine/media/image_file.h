@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/display/types.h"
+
+namespace eng {
+
+// Decodes a PNG or JPEG file into RGBA pixels; null (and the reason in *error) when it cannot.
+std::shared_ptr<Pixels> decodeImageFile(const std::string& path, std::string* error = nullptr);
+
+// Writes pixels as a PNG file; false (and the reason in *error) on failure.
+bool writePng(const Pixels& px, const std::string& path, std::string* error = nullptr);
+
+// A solid magenta box: what a missing image shows, so the fault is seen and nothing crashes.
+std::shared_ptr<Pixels> magentaStandIn(int width = 8, int height = 8);
+
+}  // namespace eng

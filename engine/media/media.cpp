@@ -1,0 +1,75 @@
+#include "engine/media/media.h"
+
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/media/image_file.h"
+
+namespace eng {
+
+void Media::setContentScale(float s) {
+    bool before = wantsDouble();
+    contentScale_ = s;
+    // The resolution choice changed: decoded pixels of the other resolution no longer apply.
+    if (before != wantsDouble()) pixels_.clear();
+}
+
+std::optional<std::string> Media::resolve(const std::string& name) const {
+    if (wantsDouble())
+        if (auto p = paths_.find(AssetPaths::doubled(name))) return p;
+    return paths_.find(name);
+}
+
+void Media::reportMissing(const std::string& name) {
+    if (reported_.insert(name).second) log::line("missing image: " + name);
+}
+
+PixelsPtr Media::pixels(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto it = pixels_.find(name);
+    if (it != pixels_.end()) return it->second;
+    PixelsPtr px;
+    if (auto path = resolve(name)) {
+        std::string err;
+        px = decodeImageFile(*path, &err);
+        if (!px) log::line("unreadable image: " + *path + " (" + err + ")");
+    } else {
+        reportMissing(name);
+    }
+    // Missing files are remembered too, so they are looked for and reported once.
+    pixels_[name] = px;
+    return px;
+}
+
+std::optional<Vec2> Media::contentSize(const std::string& name) {
+    auto it = sizes_.find(name);
+    if (it == sizes_.end()) {
+        Size s;
+        if (!wantsDouble() && paths_.find(name)) {
+            // The base file is what this scale draws anyway: decode it once for both.
+            if (auto px = pixels(name)) {
+                s.found = true;
+                s.size = {static_cast<float>(px->width), static_cast<float>(px->height)};
+            }
+        } else if (auto path = paths_.find(name)) {
+            // Only the header is needed; decoding the base file whole is the simple, rare path.
+            if (SDL_Surface* surf = IMG_Load(path->c_str())) {
+                s.found = true;
+                s.size = {static_cast<float>(surf->w), static_cast<float>(surf->h)};
+                SDL_FreeSurface(surf);
+            }
+        }
+        if (!s.found) reportMissing(name);
+        it = sizes_.emplace(name, s).first;
+    }
+    if (!it->second.found) return std::nullopt;
+    return it->second.size;
+}
+
+void Media::release() { pixels_.clear(); }
+
+void Media::release(const std::set<std::string>& names) {
+    for (auto& n : names) pixels_.erase(n);
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/display/stage.h"
+#include "engine/media/asset_paths.h"
+
+namespace eng {
+
+// The game's images: looked up on the asset path, decoded once and cached by name. With a content scale of
+// 1.5 or more the "@2x" file is chosen where one exists; sizes in content units always come from the base
+// file. A missing image is reported once on the console and reads as missing (the renderer draws the
+// magenta stand-in in its place).
+class Media : public ImageSource {
+public:
+    explicit Media(AssetPaths paths) : paths_(std::move(paths)) {}
+
+    // Content scale of the screen (pixels per content unit); decides the "@2x" choice.
+    void setContentScale(float s);
+    bool wantsDouble() const { return contentScale_ >= 1.5f; }
+
+    PixelsPtr pixels(const std::string& name) override;
+    std::optional<Vec2> contentSize(const std::string& name) override;
+
+    // Full path of the file that serves the name at the current scale; nullopt if missing.
+    std::optional<std::string> resolve(const std::string& name) const;
+    const AssetPaths& paths() const { return paths_; }
+
+    // Drops cached pixels (all of them, or those of the given names).
+    void release();
+    void release(const std::set<std::string>& names);
+    size_t cachedCount() const { return pixels_.size(); }
+
+private:
+    struct Size {
+        bool found = false;
+        Vec2 size;
+    };
+    void reportMissing(const std::string& name);
+
+    AssetPaths paths_;
+    float contentScale_ = 1;
+    std::unordered_map<std::string, PixelsPtr> pixels_;
+    std::unordered_map<std::string, Size> sizes_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace eng

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/media/image_file.h"
+#include "engine/media/media.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+Pixels solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    Pixels p;
+    p.width = w;
+    p.height = h;
+    for (int i = 0; i < w * h; ++i) p.rgba.insert(p.rgba.end(), {r, g, b, a});
+    return p;
+}
+
+// Two asset folders: "user" (an --assets folder) before "built" (the build's assets).
+class MediaFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("media_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "user/images");
+        fs::create_directories(root / "built/images");
+        log::setSink([this](const std::string& l) { console.push_back(l); });
+    }
+    void TearDown() override {
+        log::setSink({});
+        fs::remove_all(root);
+    }
+    void put(const std::string& rel, const Pixels& p) { ASSERT_TRUE(writePng(p, (root / rel).string())); }
+    AssetPaths paths() const { return AssetPaths({(root / "user").string(), (root / "built").string()}); }
+
+    fs::path root;
+    std::vector<std::string> console;
+};
+
+}  // namespace
+
+TEST_F(MediaFixture, PngRoundTripKeepsEveryChannel) {
+    Pixels p = solid(3, 2, 10, 20, 30, 255);
+    p.rgba[4 * 4 + 3] = 128;  // one half-transparent pixel
+    put("built/images/a.png", p);
+    auto back = decodeImageFile((root / "built/images/a.png").string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->rgba, p.rgba);
+}
+
+TEST_F(MediaFixture, AssetsFolderIsSearchedFirst) {
+    put("user/images/car.png", solid(4, 4, 255, 0, 0));
+    put("built/images/car.png", solid(4, 4, 0, 0, 255));
+    put("built/images/only.png", solid(4, 4, 0, 255, 0));
+    Media m(paths());
+    EXPECT_EQ(m.pixels("images/car.png")->redAt(0, 0), 255);
+    EXPECT_EQ(m.pixels("images/only.png")->rgba[1], 255);
+}
+
+TEST_F(MediaFixture, DoubleResolutionChosenFromScaleOneAndAHalf) {
+    put("built/images/b.png", solid(10, 6, 0, 0, 0));
+    put("built/images/b@2x.png", solid(20, 12, 0, 0, 0));
+    put("built/images/single.png", solid(5, 5, 0, 0, 0));
+    EXPECT_EQ(AssetPaths::doubled("images/b.png"), "images/b@2x.png");
+    EXPECT_EQ(AssetPaths::doubled("dir.x/name"), "dir.x/name@2x");
+
+    struct Case {
+        float scale;
+        int expectWidth;
+    };
+    for (Case c : {Case{1.0f, 10}, Case{1.49f, 10}, Case{1.5f, 20}, Case{2.0f, 20}}) {
+        Media m(paths());
+        m.setContentScale(c.scale);
+        EXPECT_EQ(m.pixels("images/b.png")->width, c.expectWidth) << "scale " << c.scale;
+        // Content size is the base file's, whichever file is drawn.
+        ASSERT_TRUE(m.contentSize("images/b.png"));
+        EXPECT_EQ(m.contentSize("images/b.png")->x, 10);
+        EXPECT_EQ(m.contentSize("images/b.png")->y, 6);
+        // No "@2x" file: the base one serves.
+        EXPECT_EQ(m.pixels("images/single.png")->width, 5);
+    }
+}
+
+TEST_F(MediaFixture, ChangingScaleDropsPixelsOfTheOtherResolution) {
+    put("built/images/b.png", solid(10, 6, 0, 0, 0));
+    put("built/images/b@2x.png", solid(20, 12, 0, 0, 0));
+    Media m(paths());
+    EXPECT_EQ(m.pixels("images/b.png")->width, 10);
+    m.setContentScale(2);
+    EXPECT_EQ(m.pixels("images/b.png")->width, 20);
+}
+
+TEST_F(MediaFixture, MissingImageReportedOnceByName) {
+    Media m(paths());
+    EXPECT_FALSE(m.pixels("images/nothere.png"));
+    EXPECT_FALSE(m.contentSize("images/nothere.png"));
+    EXPECT_FALSE(m.pixels("images/nothere.png"));
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_NE(console[0].find("images/nothere.png"), std::string::npos);
+}
+
+TEST_F(MediaFixture, BrokenFileIsReportedNotFatal) {
+    fs::create_directories(root / "built/images");
+    { std::ofstream(root / "built/images/bad.png") << "not a png"; }
+    Media m(paths());
+    EXPECT_FALSE(m.pixels("images/bad.png"));
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_NE(console[0].find("bad.png"), std::string::npos);
+}
+
+TEST_F(MediaFixture, ReleaseDropsCachedPixels) {
+    put("built/images/a.png", solid(2, 2, 1, 2, 3));
+    put("built/images/b.png", solid(2, 2, 1, 2, 3));
+    Media m(paths());
+    auto a = m.pixels("images/a.png");
+    m.pixels("images/b.png");
+    EXPECT_EQ(m.cachedCount(), 2u);
+    m.release({"images/a.png"});
+    EXPECT_EQ(m.cachedCount(), 1u);
+    EXPECT_NE(m.pixels("images/a.png").get(), a.get());  // decoded again
+    m.release();
+    EXPECT_EQ(m.cachedCount(), 0u);
+}
+
+TEST(MagentaStandIn, IsOpaqueMagenta) {
+    auto p = magentaStandIn(4, 3);
+    EXPECT_EQ(p->width, 4);
+    for (size_t i = 0; i < p->rgba.size(); i += 4) {
+        EXPECT_EQ(p->rgba[i], 255);
+        EXPECT_EQ(p->rgba[i + 1], 0);
+        EXPECT_EQ(p->rgba[i + 2], 255);
+        EXPECT_EQ(p->rgba[i + 3], 255);
+    }
+}
