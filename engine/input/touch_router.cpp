@@ -1,5 +1,6 @@
 #include "engine/input/touch_router.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/errors.h"
@@ -104,6 +105,18 @@ bool TouchRouter::hits(const DisplayObject& o, float x, float y) const {
     return false;
 }
 
+std::vector<std::shared_ptr<DisplayObject>> TouchRouter::offerOrder(float x, float y) const {
+    // Fixed before any listener runs, so a listener that removes objects does not change this event's route.
+    std::vector<std::shared_ptr<DisplayObject>> order;
+    for (auto& h : hitTest(x, y))
+        for (DisplayObject* o = h.get(); o; o = o->parent()) {
+            if (!o->onTouch && !o->onTap) continue;
+            auto sp = o->shared_from_this();
+            if (std::find(order.begin(), order.end(), sp) == order.end()) order.push_back(std::move(sp));
+        }
+    return order;
+}
+
 bool TouchRouter::offer(DisplayObject& o, TouchEvent& ev) {
     if (!o.onTouch) return false;
     auto keep = o.shared_from_this();  // the listener may remove its own object
@@ -149,18 +162,8 @@ void TouchRouter::dispatch(int64_t id, TouchPhase phase, float x, float y, doubl
             offer(*f, ev);
         }
     } else {
-        auto hits = hitTest(x, y);
-        std::vector<const DisplayObject*> offered;
-        bool consumed = false;
-        for (auto& h : hits) {
-            for (DisplayObject* o = h.get(); o && !consumed; o = o->parent()) {
-                if (std::find(offered.begin(), offered.end(), o) != offered.end()) continue;
-                offered.push_back(o);
-                auto keepParent = o->shared_from_this();
-                consumed = offer(*o, ev);
-            }
-            if (consumed) break;
-        }
+        for (auto& o : offerOrder(x, y))
+            if (!o->isRemoved() && offer(*o, ev)) break;
     }
 
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
@@ -176,16 +179,8 @@ void TouchRouter::deliverTap(float x, float y, double timeMs) {
     ev.x = x;
     ev.y = y;
     ev.timeMs = timeMs;
-    auto hits = hitTest(x, y);
-    std::vector<const DisplayObject*> offered;
-    for (auto& h : hits) {
-        for (DisplayObject* o = h.get(); o; o = o->parent()) {
-            if (std::find(offered.begin(), offered.end(), o) != offered.end()) continue;
-            offered.push_back(o);
-            auto keep = o->shared_from_this();
-            if (offerTap(*o, ev)) return;
-        }
-    }
+    for (auto& o : offerOrder(x, y))
+        if (!o->isRemoved() && offerTap(*o, ev)) return;
 }
 
 bool KeyRouter::dispatch(const KeyEvent& ev) {

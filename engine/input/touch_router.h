@@ -42,6 +42,7 @@ private:
         Ref<DisplayObject> focus;
         bool hasFocus = false;
     };
+    std::vector<std::shared_ptr<DisplayObject>> offerOrder(float x, float y) const;
     bool offer(DisplayObject& o, TouchEvent& ev);
     bool offerTap(DisplayObject& o, TapEvent& ev);
     void collect(const std::shared_ptr<DisplayObject>& o, float x, float y, float parentAlpha,
