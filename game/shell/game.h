@@ -13,22 +13,25 @@
 #include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
 #include "engine/display/tween.h"
+#include "engine/platform/device.h"
+#include "engine/platform/documents.h"
+#include "engine/platform/pages.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/system_events.h"
 #include "engine/scene/scene_manager.h"
 
 namespace eng {
 class Audio;
-// Platform services (engine/platform); only pointers are held here.
-class Documents;
-class Device;
+// Services still being written; only pointers are held here.
 class Alerts;
 class AdNetwork;
-class Pages;
 class PhysicsWorld;
 }  // namespace eng
 
 namespace cw {
 
 class LoadingScreen;
+class FontTasks;
 
 // Content size and the screen-origin offsets (0 at 3:2, negative when the window shows more).
 struct Layout {
@@ -54,17 +57,17 @@ struct Analytics {
 // The engine's services the game talks to. Any of them may be null in a test that does not need it.
 struct Services {
     eng::Audio* audio = nullptr;
-    eng::Documents* documents = nullptr;
-    eng::Device* device = nullptr;
+    eng::Documents* documents = nullptr;  // the star file lives there
+    eng::Device device;                   // language, platform name and model
+    eng::PlatformSettings settings;       // store pages ("gameurl", ...) and ad-network values
     eng::Alerts* alerts = nullptr;
     eng::AdNetwork* adNetwork = nullptr;
     eng::Pages* pages = nullptr;
+    eng::SystemEvents* systemEvents = nullptr;
     eng::PhysicsWorld* physics = nullptr;
-    // The documents folder; the star file lives there.
-    std::string documentsDir;
-    std::string language = "en";
-    std::string platformName = "Linux";
-    std::string model = "desktop";
+    // Seams to the alert and ad-network services: cancel an open alert by id; ask for an ad of a kind.
+    std::function<void(uint64_t alertId)> cancelAlert;
+    std::function<void(const std::string& kind)> loadAd;
 };
 
 // The game's shared context: every global of start-up, the state record, the stashes and the helpers
@@ -108,6 +111,7 @@ public:
     bool rewardWatched = false;
     bool calledbybutton = false;
     std::unique_ptr<LoadingScreen> ls;  // the curtain
+    std::unique_ptr<FontTasks> fonttasks;  // the digit font of the star total
     // Slot 1 (index 0): the close operation of the popup that is open; empty when none.
     std::vector<std::function<void()>> functiontocall;
     float chromebookoffset = 0;
@@ -115,6 +119,10 @@ public:
 
     // Full garbage collections asked for by cancelAllTransitions (nothing to collect here; counted).
     int garbageCollections = 0;
+    // The default background colour behind everything (near-white).
+    eng::Color backgroundColor{0.957f, 1.0f, 1.0f, 1.0f};
+    // Set once a system-bar mode is asked for (only on Android; inert on the desktop).
+    std::string systemBarsMode;
 
     // Cancels every stashed timer (last first) and empties the stash. Returns true.
     bool cancelAllTimers();
@@ -158,8 +166,8 @@ public:
     void adNetworkListener(const std::string& phase);
     void onSystemEvent(const std::string& type);
 
-    // Parts of the dump that scenes contribute ("level", "menu"); null when absent.
-    nlohmann::json dumpOf(const std::string& key);
+    // The game's part of the dump: "scene", "state", "globals", "starfile", "curtain", "level", "menu".
+    nlohmann::json dump();
 };
 
 // The base of the game's scenes: the shared context, the error text of unhandled errors, and the dump

@@ -1,0 +1,251 @@
+#include "game/shell/game.h"
+
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "game/shell/bitmap_font.h"
+#include "game/shell/loading_screen.h"
+#include "game/shell/star_file.h"
+
+namespace cw {
+
+Game::Game(eng::Engine& e, Services s) : engine(e), services(std::move(s)) {
+    fonttasks = std::make_unique<FontTasks>();
+}
+
+Game::~Game() = default;
+
+void Game::start() {
+    // The status bar and the background colour belong to the window; the app reads backgroundColor.
+    eng::log::line("This is an indie production. Please support us and don't steal this game! THANK YOU!");
+
+    layout.W = eng::Screen::kContentW;
+    layout.H = eng::Screen::kContentH;
+    layout.soX = engine.screen.soX();
+    layout.soY = engine.screen.soY();
+
+    // The cover lies beneath the scene layer and fills the screen while the relay shows nothing.
+    auto cover = std::make_shared<eng::Image>("images/TW_logo/schieber.png", 570 - 2 * layout.soX + 128,
+                                              360 - 2 * layout.soY + 96);
+    cover->name = "whiteBG";
+    cover->x = 0.5f * layout.W;
+    cover->y = 0.5f * layout.H;
+    engine.stage.root().insertAt(0, cover);
+    whiteBG = cover;
+
+    globallanguage = services.device.language;
+    alert = 0;
+    analytics.init();
+    analyticsallowed = false;
+    physics = services.physics;
+
+    state = SceneState{};
+    lastlevel = 1;
+    state.musicon = 1;
+    state.buttonsactive = 0;
+    buttonsactive = 0;
+    state.nextscene = "TW_logo";
+    state.starcounter = 0;
+
+    starpath = services.documents ? services.documents->pathOf(kStarFileName) : std::string(kStarFileName);
+    std::optional<std::string> content = services.documents ? services.documents->read(kStarFileName)
+                                                            : std::nullopt;
+    if (content) state.starcounter = readStarFile();
+    else writeStarFile(state.starcounter);
+
+    werbecounter = 0;
+    werbungon = 1;
+    gameurl = services.settings.page("gameurl");
+    SpecialActionActive = false;
+    activateListener = false;
+    objectnumber = 1;
+
+    timerStash.clear();
+    transitionStash.clear();
+
+    initcheckads = false;
+    rewardWatched = false;
+    calledbybutton = false;
+
+    ls = std::make_unique<LoadingScreen>(*this);
+    ls->generateData();
+
+    state.returnTo = "nil";
+    functiontocall.clear();
+
+    engine.keys.setHandler([this](const eng::KeyEvent& ev) { return onKeyEvent(ev); });
+    if (services.systemEvents)
+        services.systemEvents->addListener([this](const eng::SystemEvent& ev) { onSystemEvent(ev.type); });
+
+    engine.scenes->gotoScene("loadnextscene", 10);
+
+    chromebookoffset =
+        (services.device.platformName == "Android" && services.device.model == "chromebook") ? 64.0f : 0.0f;
+    sessioncounter = 0;
+}
+
+bool Game::cancelAllTimers() {
+    while (!timerStash.empty()) {
+        cancelTimer(timerStash.back());
+        timerStash.pop_back();
+    }
+    timerStash = {};
+    return true;
+}
+
+bool Game::cancelAllTransitions() {
+    while (!transitionStash.empty()) {
+        engine.transitions.cancel(transitionStash.back());
+        transitionStash.pop_back();
+    }
+    transitionStash = {};
+    engine.timers.performWithDelay(1, [this] { ++garbageCollections; });
+    return true;
+}
+
+eng::TimerHandle Game::timer(double delayMs, std::function<void()> fn, int iterations, eng::Liveness target) {
+    auto h = engine.timers.performWithDelay(delayMs, std::move(fn), iterations, std::move(target));
+    timerStash.push_back(h);
+    return h;
+}
+
+eng::TimerHandle Game::timer(double delayMs, std::function<void(const eng::TimerEvent&)> fn, int iterations,
+                             eng::Liveness target) {
+    auto h = engine.timers.performWithDelay(delayMs, std::move(fn), iterations, std::move(target));
+    timerStash.push_back(h);
+    return h;
+}
+
+eng::TransitionHandle Game::transition(eng::DisplayObject& obj, eng::PropValues to, eng::TransitionParams params) {
+    auto h = eng::transitionTo(engine.transitions, obj, to, std::move(params));
+    transitionStash.push_back(h);
+    return h;
+}
+
+eng::TransitionHandle Game::transitionBy(eng::DisplayObject& obj, eng::PropValues by,
+                                         eng::TransitionParams params) {
+    auto h = eng::transitionBy(engine.transitions, obj, by, std::move(params));
+    transitionStash.push_back(h);
+    return h;
+}
+
+eng::TransitionHandle Game::transition(eng::Liveness target, std::vector<eng::TweenProp> props,
+                                       eng::TransitionParams params) {
+    auto h = engine.transitions.start(std::move(target), std::move(props), std::move(params));
+    transitionStash.push_back(h);
+    return h;
+}
+
+void Game::removeObject(eng::DisplayObject* obj) {
+    if (!obj || obj->isRemoved()) return;
+    engine.frameListeners.removeOwner(obj);
+    obj->removeSelf();
+}
+
+void Game::cancelTimer(eng::TimerHandle h) {
+    if (!h) return;
+    engine.timers.cancel(h);
+}
+
+int Game::readStarFile() {
+    if (!services.documents) return state.starcounter;
+    auto content = services.documents->read(kStarFileName);
+    if (!content) {
+        eng::log::line("Star file " + starpath + " cannot be read; the total starts at 0");
+        return 0;
+    }
+    auto total = parseStarCount(*content);
+    if (!total) {
+        eng::log::line("Star file " + starpath + " holds no star total; the total starts at 0");
+        return 0;
+    }
+    return *total;
+}
+
+bool Game::writeStarFile(int total) {
+    if (!services.documents) return false;
+    return services.documents->writeWhole(kStarFileName, formatStarCount(total));
+}
+
+void Game::blendinLoadingScreen(std::optional<std::string> target) {
+    if (ls) ls->blendinLoadingScreen(std::move(target));
+}
+
+void Game::blendoutLoadingScreen() {
+    if (ls) ls->blendoutLoadingScreen();
+}
+
+void Game::changescene2(std::optional<std::string> target) {
+    if (target) state.nextscene = *target;
+    buttonsactive = 0;
+    state.buttonsactive = 0;
+    engine.scenes->gotoScene("loadnextscene", 10);
+}
+
+namespace {
+// Tenths, so that ten steps from 0 land exactly on 1.
+float stepVolume(float v, int tenths) {
+    float next = std::round(v * 10.0f + static_cast<float>(tenths)) / 10.0f;
+    return std::fmin(1.0f, std::fmax(0.0f, next));
+}
+}  // namespace
+
+bool Game::onKeyEvent(const eng::KeyEvent& ev) {
+    auto* audio = services.audio;
+    if (ev.keyName == "volumeUp" && ev.phase == "down") {
+        if (audio && audio->masterVolume() < 1) audio->setMasterVolume(stepVolume(audio->masterVolume(), 1));
+        return true;
+    }
+    if (ev.keyName == "volumeDown" && ev.phase == "down") {
+        if (audio && audio->masterVolume() > 0) audio->setMasterVolume(stepVolume(audio->masterVolume(), -1));
+        return true;
+    }
+    if (!functiontocall.empty() && functiontocall[0]) {
+        auto close = functiontocall[0];
+        close();
+        // Not stashed: a scene change must not keep the slot filled.
+        engine.timers.performWithDelay(300, [this] {
+            if (!functiontocall.empty()) functiontocall[0] = nullptr;
+        });
+        return true;
+    }
+    if (alert != 0) {
+        if (services.cancelAlert) services.cancelAlert(alert);
+        state.buttonsactive = 1;
+        alert = 0;
+        return true;
+    }
+    if (ev.keyName == "back" && ev.phase == "up") {
+        if (state.returnTo == "nil") return false;
+        lastlevel = 1;
+        objectnumber = 1;
+        blendinLoadingScreen(state.returnTo);
+        return true;
+    }
+    return false;
+}
+
+void Game::adNetworkListener(const std::string& phase) {
+    if (phase == "init") {
+        initcheckads = true;
+        if (services.loadAd) services.loadAd("rewardedVideo");
+    } else if (phase == "reward") {
+        if (calledbybutton) {
+            rewardWatched = true;
+            calledbybutton = false;
+        }
+        if (services.loadAd) services.loadAd("rewardedVideo");
+    }
+}
+
+void Game::onSystemEvent(const std::string& type) {
+    if (type == "applicationResume" && services.device.platformName == "Android")
+        engine.timers.performWithDelay(500, [this] { systemBarsMode = "immersiveSticky"; });
+}
+
+void GameScene::onError(const std::string& message) {
+    game.analytics.logEvent("Runtime Error in " + sourceFile_ + ": " + message + " : ");
+}
+
+}  // namespace cw

@@ -1,0 +1,57 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/transitions.h"
+#include "engine/display/display_object.h"
+#include "engine/display/shapes.h"
+
+namespace cw {
+
+class Game;
+
+// The curtain that hides every visible scene change: one painted image slid over the screen by moving
+// its four corners, a touch shield while it moves or stays closed, and its sound on channel 32.
+// Built once on top of the scene layer and never disposed.
+class LoadingScreen {
+public:
+    static constexpr int kChannel = 32;
+    static constexpr float kClosingVolume = 0.3f;
+
+    explicit LoadingScreen(Game& game) : game_(game) {}
+
+    // Builds the curtain open. Returns true.
+    bool generateData();
+    // Closes the curtain, then changes scene to target (state.nextscene when none). Ignored while closing.
+    void blendinLoadingScreen(std::optional<std::string> target = std::nullopt);
+    // Opens the curtain. Ignored while opening.
+    void blendoutLoadingScreen();
+
+    struct Offsets {
+        float x1, x2, x3, x4;
+    };
+    Offsets openOffsets() const;
+    Offsets closedOffsets() const;
+    Offsets currentOffsets() const;
+
+    bool closing() const { return closing_; }
+    bool opening() const { return opening_; }
+    bool shieldVisible() const;
+
+    eng::Ref<eng::Image> bg;
+    eng::Ref<eng::Image> overlay;
+    eng::SoundId curtain;
+
+private:
+    void move(const Offsets& to, std::function<void()> done);
+
+    Game& game_;
+    bool closing_ = false;
+    bool opening_ = false;
+    bool volumeSet_ = false;
+    std::vector<eng::TransitionHandle> transitions_;
+};
+
+}  // namespace cw
