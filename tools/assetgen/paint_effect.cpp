@@ -1,0 +1,7 @@
+#include "tools/assetgen/draw.h"
+
+namespace assetgen {
+
+void registerEffectPainters() {}
+
+}  // namespace assetgen
