@@ -1,0 +1,82 @@
+#include "engine/render/gl/batcher.h"
+
+#include <cstddef>
+
+namespace eng::gl {
+
+Batcher::Batcher() {
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    verts_.reserve(kMaxVerts);
+    idx_.reserve(kMaxIndices);
+}
+
+Batcher::~Batcher() {
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+}
+
+void Batcher::begin(int w, int h) {
+    w_ = w;
+    h_ = h;
+    verts_.clear();
+    idx_.clear();
+    state_ = BatchState{};
+    state_.texture = static_cast<GLuint>(-1);  // forces the first run to set everything
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUV);
+    glEnableVertexAttribArray(kColor);
+}
+
+void Batcher::apply(const Program& p) {
+    glUseProgram(p.id);
+    glUniform4f(p.proj, 2.0f / static_cast<float>(w_), -2.0f / static_cast<float>(h_), -1.0f, 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, state_.texture);
+    if (state_.features & kMask) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, state_.maskTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform3f(p.mask0, state_.mask[0], state_.mask[1], state_.mask[2]);
+        glUniform3f(p.mask1, state_.mask[3], state_.mask[4], state_.mask[5]);
+    }
+    if (state_.features & kWrap) glUniform2f(p.wrap, state_.wrap[0], state_.wrap[1]);
+    if (state_.features & kWobble) glUniform2f(p.wobble, state_.wobble[0], state_.wobble[1]);
+    glBlendFuncSeparate(state_.blendSrc, state_.blendDst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const ClipRect& c = state_.clip;
+    bool full = c.x0 <= 0 && c.y0 <= 0 && c.x1 >= w_ && c.y1 >= h_;
+    if (full) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(c.x0, h_ - c.y1, c.x1 - c.x0, c.y1 - c.y0);
+    }
+}
+
+void Batcher::flush() {
+    if (idx_.empty()) {
+        verts_.clear();
+        return;
+    }
+    apply(programs_.get(state_.features));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(uint16_t)), idx_.data(),
+                 GL_STREAM_DRAW);
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    verts_.clear();
+    idx_.clear();
+}
+
+}  // namespace eng::gl

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/render/gl/shaders.h"
+
+namespace eng::gl {
+
+struct Vertex {
+    float x, y;      // target pixels, y down
+    float u, v;
+    uint32_t rgba;   // premultiplied, R in the lowest byte
+};
+
+struct ClipRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, y down, exclusive max
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Everything that forces a new draw call when it changes.
+struct BatchState {
+    GLuint texture = 0;
+    GLenum blendSrc = GL_ONE, blendDst = GL_ONE_MINUS_SRC_ALPHA;
+    int features = 0;
+    GLuint maskTexture = 0;
+    float mask[6] = {};     // target pixel -> mask uv (rows of an affine matrix)
+    float wrap[2] = {};
+    float wobble[2] = {};
+    ClipRect clip;
+    bool operator==(const BatchState& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+// Collects triangles of equal state and draws each run in one call.
+class Batcher {
+public:
+    Batcher();
+    ~Batcher();
+
+    // Starts drawing into a target of w by h pixels (the bound framebuffer).
+    void begin(int w, int h);
+    void setState(const BatchState& s) {
+        if (!(s == state_)) {
+            flush();
+            state_ = s;
+        }
+    }
+    const BatchState& state() const { return state_; }
+    // Room for nv vertices; returns the index of the first, flushing when the run is full.
+    uint16_t reserve(size_t nv, size_t ni) {
+        if (verts_.size() + nv > kMaxVerts || idx_.size() + ni > kMaxIndices) flush();
+        return static_cast<uint16_t>(verts_.size());
+    }
+    void vertex(const Vertex& v) { verts_.push_back(v); }
+    void index(uint16_t i) { idx_.push_back(i); }
+    // Two triangles over four vertices reserved at base (corners in order around the quad).
+    void quadIndices(uint16_t base) {
+        uint16_t q[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                         static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
+        idx_.insert(idx_.end(), q, q + 6);
+    }
+    void flush();
+    void end() { flush(); }
+
+    int64_t drawCalls() const { return drawCalls_; }
+    void resetCounters() { drawCalls_ = 0; }
+
+private:
+    static constexpr size_t kMaxVerts = 65535, kMaxIndices = 6 * 16384;
+    void apply(const Program& p);
+    Programs programs_;
+    GLuint vbo_ = 0, ibo_ = 0;
+    std::vector<Vertex> verts_;
+    std::vector<uint16_t> idx_;
+    BatchState state_;
+    int w_ = 1, h_ = 1;
+    int64_t drawCalls_ = 0;
+};
+
+inline uint32_t packColor(float r, float g, float b, float a) {
+    auto c = [](float v) { return static_cast<uint32_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+    a = a < 0 ? 0 : a > 1 ? 1 : a;
+    return c(r * a) | (c(g * a) << 8) | (c(b * a) << 16) | (c(a) << 24);
+}
+
+}  // namespace eng::gl

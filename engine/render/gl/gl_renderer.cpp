@@ -1,0 +1,547 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/particle_source.h"
+#include "engine/display/sprite.h"
+#include "engine/display/text.h"
+#include "engine/render/gl/batcher.h"
+#include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/text_cache.h"
+#include "engine/render/gl/textures.h"
+#include "engine/render/gl/window.h"
+
+namespace eng {
+
+using namespace gl;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// What a subtree inherits while it is drawn.
+struct Ctx {
+    Mat2D m;            // target pixels <- local space of the object being visited's parent
+    float alpha = 1;
+    Bounds clipBox;     // what can still show, in target pixels (clip and mask bounds)
+    BatchState base;    // clip rect, mask, filters
+    BlendMode blend = BlendMode::Normal;
+};
+
+void blendFactors(BlendMode b, GLenum& src, GLenum& dst) {
+    // Premultiplied colour throughout.
+    switch (b) {
+        case BlendMode::Normal: src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA; return;
+        case BlendMode::Add: src = GL_ONE, dst = GL_ONE; return;
+        case BlendMode::Multiply: src = GL_DST_COLOR, dst = GL_ONE_MINUS_SRC_ALPHA; return;
+        case BlendMode::Screen: src = GL_ONE, dst = GL_ONE_MINUS_SRC_COLOR; return;
+    }
+}
+
+Mat2D localMatrixFast(const DisplayObject& o) {
+    if (o.kind() == Kind::Group && static_cast<const Group&>(o).anchorChildren) return o.localMatrix();
+    if (o.rotation == 0) return {o.xScale, 0, 0, o.yScale, o.x, o.y};
+    float r = o.rotation * kPi / 180.0f, cs = std::cos(r), sn = std::sin(r);
+    return {cs * o.xScale, sn * o.xScale, -sn * o.yScale, cs * o.yScale, o.x, o.y};
+}
+
+Bounds intersect(const Bounds& a, const Bounds& b) {
+    if (a.empty() || b.empty()) return {};
+    Bounds r{std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax), std::min(a.yMax, b.yMax)};
+    return r;
+}
+
+bool overlaps(const Bounds& a, const Bounds& b) {
+    return !a.empty() && !b.empty() && a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+float wrapCode(Wrap w) { return w == Wrap::Clamp ? 0.0f : w == Wrap::Repeat ? 1.0f : 2.0f; }
+
+bool defaultFill(const Paint& p) {
+    return p.x == 0 && p.y == 0 && p.scaleX == 1 && p.scaleY == 1 && p.rotation == 0;
+}
+
+// Texture coordinates of a point of the shape's box (qx, qy in 0..1) under the fill's offset, scale and
+// rotation about the box centre.
+Vec2 fillUV(const Paint& p, float qx, float qy) {
+    float dx = (qx - 0.5f - p.x) / (p.scaleX == 0 ? 1e-6f : p.scaleX);
+    float dy = (qy - 0.5f - p.y) / (p.scaleY == 0 ? 1e-6f : p.scaleY);
+    if (p.rotation != 0) {
+        float r = -p.rotation * kPi / 180.0f, cs = std::cos(r), sn = std::sin(r);
+        float rx = cs * dx - sn * dy, ry = sn * dx + cs * dy;
+        dx = rx;
+        dy = ry;
+    }
+    return {dx + 0.5f, dy + 0.5f};
+}
+
+double polygonArea(const Vec2* p, int n) {
+    double a = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec2& u = p[i];
+        const Vec2& v = p[(i + 1) % n];
+        a += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
+    }
+    return std::fabs(a) / 2;
+}
+
+// Points around a rounded box (radius 0: its corners), clockwise from the top-left arc.
+void roundedOutline(const Bounds& b, float r, int segs, std::vector<Vec2>& out) {
+    out.clear();
+    r = std::max(0.0f, std::min(r, std::min(b.width(), b.height()) / 2));
+    const float cx[4] = {b.xMin + r, b.xMax - r, b.xMax - r, b.xMin + r};
+    const float cy[4] = {b.yMin + r, b.yMin + r, b.yMax - r, b.yMax - r};
+    for (int c = 0; c < 4; ++c) {
+        float start = kPi + c * kPi / 2;
+        for (int i = 0; i <= segs; ++i) {
+            float t = start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(segs);
+            out.push_back({cx[c] + r * std::cos(t), cy[c] + r * std::sin(t)});
+        }
+    }
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    Window* window = nullptr;
+    Batcher batch;
+    TextureCache textures;
+    TextCache text;
+    ImageSource* images = nullptr;
+    Viewport vp;
+    double timeMs = 0;
+    uint64_t frame = 0;
+    FrameStats stats;
+    double pixels = 0;
+    Color clear{0, 0, 0, 1};
+    int targetW = 1, targetH = 1;
+    std::vector<Vec2> outline, outline2;
+
+    void begin(int w, int h) {
+        targetW = w;
+        targetH = h;
+        batch.begin(w, h);
+    }
+
+    Ctx rootCtx(const Mat2D& m) const {
+        Ctx c;
+        c.m = m;
+        c.clipBox = {0, 0, static_cast<float>(targetW), static_cast<float>(targetH)};
+        c.base.clip = {0, 0, targetW, targetH};
+        return c;
+    }
+
+    void countFill(const Bounds& pixelBox, double area, const Ctx& c) {
+        double full = static_cast<double>(pixelBox.width()) * pixelBox.height();
+        if (full <= 0) return;
+        Bounds vis = intersect(pixelBox, c.clipBox);
+        pixels += area * (static_cast<double>(vis.width()) * vis.height()) / full;
+    }
+
+    void visit(DisplayObject& o, const Ctx& parent);
+    void drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a);
+    void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
+    void drawSprite(Sprite& s, const Ctx& c, const Mat2D& m, float a);
+    void drawParticles(const ParticleSource& ps, const Ctx& c, float a);
+    bool applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c);
+
+    void setState(const Ctx& c, GLuint tex, int extraFeatures = 0, const float* wrap = nullptr) {
+        BatchState s = c.base;
+        s.texture = tex;
+        s.features |= extraFeatures;
+        if (wrap) {
+            s.wrap[0] = wrap[0];
+            s.wrap[1] = wrap[1];
+        }
+        blendFactors(c.blend, s.blendSrc, s.blendDst);
+        batch.setState(s);
+    }
+
+    void quad(const Vec2 p[4], const Vec2 uv[4], uint32_t col) {
+        uint16_t base = batch.reserve(4, 6);
+        for (int i = 0; i < 4; ++i) batch.vertex({p[i].x, p[i].y, uv[i].x, uv[i].y, col});
+        batch.quadIndices(base);
+    }
+
+    std::shared_ptr<Pixels> readPixels(int w, int h) const {
+        auto px = std::make_shared<Pixels>();
+        px->width = w;
+        px->height = h;
+        std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        px->rgba.resize(raw.size());
+        const size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(raw.data() + static_cast<size_t>(h - 1 - y) * row, row, px->rgba.data() + y * row);
+        return px;
+    }
+};
+
+bool GlRenderer::Impl::applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c) {
+    const Mask& mk = *o.mask;
+    if (!images) return true;
+    auto size = images->contentSize(mk.image);
+    PixelsPtr px = images->pixels(mk.image);
+    if (!size || !px || size->x <= 0 || size->y <= 0) return true;  // a missing mask hides nothing
+    Texture* t = textures.byName(mk.image, images);
+    float sx = mk.xScale == 0 ? 1e-6f : mk.xScale, sy = mk.yScale == 0 ? 1e-6f : mk.yScale;
+    // Local box of the mask, and target pixel -> mask uv.
+    Bounds local{mk.x - sx * size->x / 2, mk.y - sy * size->y / 2, mk.x + sx * size->x / 2, mk.y + sy * size->y / 2};
+    if (sx < 0) std::swap(local.xMin, local.xMax);
+    if (sy < 0) std::swap(local.yMin, local.yMax);
+    Bounds onTarget = m.map(local);
+    c.clipBox = intersect(c.clipBox, onTarget);
+    if (c.clipBox.empty()) return false;
+    Mat2D toMask = Mat2D::scale(1 / size->x, 1 / size->y) * Mat2D::translate(size->x / 2, size->y / 2) *
+                   Mat2D::scale(1 / sx, 1 / sy) * Mat2D::translate(-mk.x, -mk.y) * m.inverse();
+    // An inner mask replaces an outer one: one mask at a time is what the shader samples.
+    c.base.features |= kMask;
+    c.base.maskTexture = t->id;
+    float mm[6] = {toMask.a, toMask.c, toMask.tx, toMask.b, toMask.d, toMask.ty};
+    std::copy(mm, mm + 6, c.base.mask);
+    return true;
+}
+
+void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
+    if (!o.isVisible) return;
+    const float a = parent.alpha * o.alpha;
+    if (a <= 1.0f / 512) return;
+    const Mat2D m = parent.m * localMatrixFast(o);
+    const Kind k = o.kind();
+    const bool isGroup = k == Kind::Group || k == Kind::Container;
+
+    Ctx local;
+    const Ctx* c = &parent;
+    if (o.mask || o.filter.kind != FilterKind::None || o.blendMode != BlendMode::Normal || isGroup) {
+        local = parent;
+        local.m = m;
+        local.alpha = a;
+        if (o.blendMode != BlendMode::Normal) local.blend = o.blendMode;
+        if (o.filter.kind == FilterKind::Greyscale) local.base.features |= kGrey;
+        if (o.filter.kind == FilterKind::Wobble) {
+            local.base.features |= kWobble;
+            local.base.wobble[0] = o.filter.amplitude;
+            local.base.wobble[1] = static_cast<float>(std::fmod(timeMs / 1000.0 * 2 * kPi * 0.7, 2 * kPi));
+        }
+        if (o.mask && !applyMask(o, m, local)) return;
+        if (k == Kind::Container) {
+            Bounds box = m.map(static_cast<Container&>(o).clipBox());
+            local.clipBox = intersect(local.clipBox, box);
+            if (local.clipBox.empty()) return;
+            ClipRect& r = local.base.clip;
+            r.x0 = std::max(r.x0, static_cast<int>(std::lround(box.xMin)));
+            r.y0 = std::max(r.y0, static_cast<int>(std::lround(box.yMin)));
+            r.x1 = std::min(r.x1, static_cast<int>(std::lround(box.xMax)));
+            r.y1 = std::min(r.y1, static_cast<int>(std::lround(box.yMax)));
+            if (r.empty()) return;
+        }
+        c = &local;
+    }
+
+    if (isGroup) {
+        for (auto& child : static_cast<Group&>(o).children()) visit(*child, *c);
+        return;
+    }
+    if (k == Kind::Emitter) {
+        if (auto* ps = dynamic_cast<const ParticleSource*>(&o)) drawParticles(*ps, *c, a);
+        return;
+    }
+    // Leaves: nothing wholly outside what can show costs a draw or a fill.
+    if (!overlaps(m.map(o.localBounds()), c->clipBox)) return;
+    switch (k) {
+        case Kind::Image:
+        case Kind::Rect:
+        case Kind::RoundedRect:
+        case Kind::Circle: drawShape(static_cast<Shape&>(o), *c, m, a); break;
+        case Kind::Text: drawText(static_cast<Text&>(o), *c, m, a); break;
+        case Kind::Sprite: drawSprite(static_cast<Sprite&>(o), *c, m, a); break;
+        default: break;
+    }
+}
+
+void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a) {
+    const Paint& f = s.fill;
+    const Bounds box{-s.anchorX * s.width, -s.anchorY * s.height, (1 - s.anchorX) * s.width,
+                     (1 - s.anchorY) * s.height};
+    const float bw = std::max(box.width(), 1e-6f), bh = std::max(box.height(), 1e-6f);
+    auto uvOf = [&](float lx, float ly, bool identity) {
+        float qx = (lx - box.xMin) / bw, qy = (ly - box.yMin) / bh;
+        return identity ? Vec2{qx, qy} : fillUV(f, qx, qy);
+    };
+    const bool filled = f.kind != Paint::Kind::None && f.color.a > 0;
+    if (filled) {
+        Texture* tex = nullptr;
+        if (f.kind == Paint::Kind::Image) tex = f.pixels ? textures.byPixels(f.pixels) : textures.byName(f.image, images);
+        else tex = textures.white();
+        int extra = 0;
+        float wrap[2] = {wrapCode(f.wrapX), wrapCode(f.wrapY)};
+        if (f.kind == Paint::Kind::Image && (f.wrapX != Wrap::Clamp || f.wrapY != Wrap::Clamp)) extra = kWrap;
+        setState(c, tex->id, extra, wrap);
+        const uint32_t col = packColor(f.color.r, f.color.g, f.color.b, f.color.a * a);
+        const bool identity = f.kind != Paint::Kind::Image || defaultFill(f);
+        const Kind k = s.kind();
+        if (k == Kind::Rect || k == Kind::Image) {
+            Vec2 q[4];
+            s.corners(q);
+            if (!s.path.any()) {
+                Vec2 p[4], uv[4];
+                for (int i = 0; i < 4; ++i) {
+                    p[i] = m.apply(q[i].x, q[i].y);
+                    uv[i] = uvOf(q[i].x, q[i].y, identity);
+                }
+                quad(p, uv, col);
+                countFill(m.map(box), polygonArea(p, 4), c);
+            } else {
+                // A grid with the corners interpolated bilinearly, so the image bends smoothly instead of
+                // breaking along one diagonal.
+                constexpr int N = 8;
+                uint16_t base = batch.reserve((N + 1) * (N + 1), N * N * 6);
+                for (int j = 0; j <= N; ++j) {
+                    float v = static_cast<float>(j) / N;
+                    for (int i = 0; i <= N; ++i) {
+                        float u = static_cast<float>(i) / N;
+                        // q: 0 TL, 1 BL, 2 BR, 3 TR.
+                        float lx = (1 - u) * (1 - v) * q[0].x + (1 - u) * v * q[1].x + u * v * q[2].x + u * (1 - v) * q[3].x;
+                        float ly = (1 - u) * (1 - v) * q[0].y + (1 - u) * v * q[1].y + u * v * q[2].y + u * (1 - v) * q[3].y;
+                        Vec2 p = m.apply(lx, ly);
+                        Vec2 uv = identity ? Vec2{u, v} : fillUV(f, u, v);
+                        batch.vertex({p.x, p.y, uv.x, uv.y, col});
+                    }
+                }
+                for (int j = 0; j < N; ++j)
+                    for (int i = 0; i < N; ++i) {
+                        uint16_t tl = static_cast<uint16_t>(base + j * (N + 1) + i);
+                        uint16_t bl = static_cast<uint16_t>(tl + N + 1);
+                        for (uint16_t idx : {tl, bl, static_cast<uint16_t>(bl + 1), tl, static_cast<uint16_t>(bl + 1),
+                                             static_cast<uint16_t>(tl + 1)})
+                            batch.index(idx);
+                    }
+                Vec2 p[4];
+                for (int i = 0; i < 4; ++i) p[i] = m.apply(q[i].x, q[i].y);
+                Bounds pb;
+                for (auto& v : p) pb.add(v.x, v.y);
+                countFill(pb, polygonArea(p, 4), c);
+            }
+        } else {
+            float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+            float r = k == Kind::Circle ? std::min(bw, bh) / 2 : static_cast<RoundedRect&>(s).cornerRadius;
+            int segs = std::clamp(static_cast<int>(r * pxScale / 3), 3, 24);
+            roundedOutline(box, r, segs, outline);
+            const size_t n = outline.size();
+            uint16_t base = batch.reserve(n + 1, n * 3);
+            Vec2 cp = m.apply((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+            Vec2 cuv = uvOf((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2, identity);
+            batch.vertex({cp.x, cp.y, cuv.x, cuv.y, col});
+            std::vector<Vec2>& pts = outline2;
+            pts.clear();
+            for (auto& l : outline) {
+                Vec2 p = m.apply(l.x, l.y);
+                Vec2 uv = uvOf(l.x, l.y, identity);
+                batch.vertex({p.x, p.y, uv.x, uv.y, col});
+                pts.push_back(p);
+            }
+            for (size_t i = 0; i < n; ++i) {
+                batch.index(base);
+                batch.index(static_cast<uint16_t>(base + 1 + i));
+                batch.index(static_cast<uint16_t>(base + 1 + (i + 1) % n));
+            }
+            countFill(m.map(box), polygonArea(pts.data(), static_cast<int>(n)), c);
+        }
+    }
+    if (s.strokeWidth > 0 && s.strokeColor.a > 0) {
+        const float h = s.strokeWidth / 2;
+        float r = s.kind() == Kind::Circle ? std::min(bw, bh) / 2
+                  : s.kind() == Kind::RoundedRect ? static_cast<RoundedRect&>(s).cornerRadius : 0;
+        float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        int segs = r > 0 ? std::clamp(static_cast<int>((r + h) * pxScale / 3), 3, 24) : 1;
+        roundedOutline({box.xMin - h, box.yMin - h, box.xMax + h, box.yMax + h}, r + h, segs, outline);
+        roundedOutline({box.xMin + h, box.yMin + h, box.xMax - h, box.yMax - h}, std::max(0.0f, r - h), segs, outline2);
+        setState(c, textures.white()->id);
+        const uint32_t col = packColor(s.strokeColor.r, s.strokeColor.g, s.strokeColor.b, s.strokeColor.a * a);
+        const size_t n = outline.size();
+        double area = 0;
+        for (size_t i = 0; i < n; ++i) {
+            size_t j = (i + 1) % n;
+            Vec2 p[4] = {m.apply(outline[i].x, outline[i].y), m.apply(outline2[i].x, outline2[i].y),
+                         m.apply(outline2[j].x, outline2[j].y), m.apply(outline[j].x, outline[j].y)};
+            Vec2 uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+            quad(p, uv, col);
+            area += polygonArea(p, 4);
+        }
+        countFill(m.map({box.xMin - h, box.yMin - h, box.xMax + h, box.yMax + h}), area, c);
+    }
+}
+
+void GlRenderer::Impl::drawText(Text& t, const Ctx& c, const Mat2D& m, float a) {
+    if (t.text.empty() || t.color.a <= 0) return;
+    const Bounds box = t.localBounds();
+    const float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    const int pxSize = std::max(1, static_cast<int>(std::lround(t.fontSize * pxScale)));
+    const float toLocal = t.fontSize / static_cast<float>(pxSize);  // local units per texture pixel
+    auto lines = wrapLines(t.text, t.wrapWidth, [&](const std::string& s) { return text.lineWidth(t, s); });
+    const float lh = text.lineHeight(t);
+    const uint32_t col = packColor(t.color.r, t.color.g, t.color.b, t.color.a * a);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Texture* tex = text.line(t, lines[i], pxSize);
+        if (!tex) continue;
+        float w = static_cast<float>(tex->width) * toLocal, h = static_cast<float>(tex->height) * toLocal;
+        float x0 = t.align == TextAlign::Left     ? box.xMin
+                   : t.align == TextAlign::Center ? box.xMin + (box.width() - w) / 2
+                                                  : box.xMax - w;
+        float y0 = box.yMin + static_cast<float>(i) * lh;
+        Vec2 p[4] = {m.apply(x0, y0), m.apply(x0, y0 + h), m.apply(x0 + w, y0 + h), m.apply(x0 + w, y0)};
+        Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        setState(c, tex->id);
+        quad(p, uv, col);
+        Bounds pb;
+        for (auto& v : p) pb.add(v.x, v.y);
+        countFill(pb, polygonArea(p, 4), c);
+    }
+}
+
+void GlRenderer::Impl::drawSprite(Sprite& s, const Ctx& c, const Mat2D& m, float a) {
+    if (!s.sheet) return;
+    Texture* tex = textures.byName(s.sheet->image, images);
+    Bounds fr = s.sheet->frameRect(s.sheetFrame());
+    float cw = std::max(tex->contentW, 1.0f), ch = std::max(tex->contentH, 1.0f);
+    Bounds box = s.localBounds();
+    Vec2 p[4] = {m.apply(box.xMin, box.yMin), m.apply(box.xMin, box.yMax), m.apply(box.xMax, box.yMax),
+                 m.apply(box.xMax, box.yMin)};
+    Vec2 uv[4] = {{fr.xMin / cw, fr.yMin / ch}, {fr.xMin / cw, fr.yMax / ch}, {fr.xMax / cw, fr.yMax / ch},
+                  {fr.xMax / cw, fr.yMin / ch}};
+    setState(c, tex->id);
+    quad(p, uv, packColor(s.tint.r, s.tint.g, s.tint.b, s.tint.a * a));
+    countFill(m.map(box), polygonArea(p, 4), c);
+}
+
+void GlRenderer::Impl::drawParticles(const ParticleSource& ps, const Ctx& c, float a) {
+    Texture* tex = ps.textureName().empty() ? textures.white() : textures.byName(ps.textureName(), images);
+    BatchState s = c.base;
+    s.texture = tex->id;
+    // Factors are given for straight colour; our colour is premultiplied, so SRC_ALPHA is already applied.
+    GLenum src = static_cast<GLenum>(ps.blendSrc()), dst = static_cast<GLenum>(ps.blendDst());
+    s.blendSrc = src == GL_SRC_ALPHA ? GL_ONE : src;
+    s.blendDst = dst;
+    bool stateSet = false;
+    // Particles live in the emitter's parent space.
+    const Mat2D& m = c.m;
+    ps.forEachParticle([&](const ParticleQuad& q) {
+        if (q.color.a * a <= 1.0f / 512 || q.size <= 0) return;
+        float h = q.size / 2;
+        float cs = 1, sn = 0;
+        if (q.rotation != 0) {
+            float r = q.rotation * kPi / 180.0f;
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
+        Vec2 loc[4] = {{-h, -h}, {-h, h}, {h, h}, {h, -h}};
+        Vec2 p[4];
+        Bounds pb;
+        for (int i = 0; i < 4; ++i) {
+            p[i] = m.apply(q.x + cs * loc[i].x - sn * loc[i].y, q.y + sn * loc[i].x + cs * loc[i].y);
+            pb.add(p[i].x, p[i].y);
+        }
+        if (!overlaps(pb, c.clipBox)) return;
+        if (!stateSet) {
+            batch.setState(s);
+            stateSet = true;
+        }
+        Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        quad(p, uv, packColor(q.color.r, q.color.g, q.color.b, q.color.a * a));
+        countFill(pb, polygonArea(p, 4), c);
+    });
+}
+
+GlRenderer::GlRenderer(Window* window) : impl_(std::make_unique<Impl>()) {
+    impl_->window = window;
+    setTextMeasurer(&impl_->text);
+}
+
+GlRenderer::~GlRenderer() { setTextMeasurer(nullptr); }
+
+void GlRenderer::drawFrame(Stage& stage, const Viewport& vp, double timeMs) {
+    Impl& d = *impl_;
+    d.images = stage.images();
+    d.vp = vp;
+    d.timeMs = timeMs;
+    ++d.frame;
+    d.textures.beginFrame(d.frame);
+    d.text.setFrame(d.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    d.begin(vp.pixelW, vp.pixelH);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(d.clear.r, d.clear.g, d.clear.b, d.clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    d.batch.resetCounters();
+    d.pixels = 0;
+    d.visit(stage.root(), d.rootCtx(vp.contentToPixel()));
+    d.batch.end();
+    d.stats = {d.batch.drawCalls(), static_cast<int64_t>(std::llround(d.pixels))};
+    d.text.endFrame(d.frame);
+}
+
+void GlRenderer::present() {
+    if (impl_->window) impl_->window->swap();
+}
+
+PixelsPtr GlRenderer::capture(Stage& stage, DisplayObject& obj, const Bounds& b) {
+    Impl& d = *impl_;
+    d.images = stage.images();
+    const float s = d.vp.scale();
+    int w = std::max(1, static_cast<int>(std::ceil(b.width() * s)));
+    int h = std::max(1, static_cast<int>(std::ceil(b.height() * s)));
+    GLuint tex = 0, fbo = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    PixelsPtr out;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // The frame's statistics were taken when it was drawn; a capture does not change them.
+        d.begin(w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        Mat2D parentM = obj.parent() ? obj.parent()->contentMatrix() : Mat2D{};
+        Mat2D m = Mat2D::scale(s, s) * Mat2D::translate(-b.xMin, -b.yMin) * parentM;
+        d.visit(obj, d.rootCtx(m));
+        d.batch.end();
+        auto px = d.readPixels(w, h);
+        // Back to straight alpha, as decoded images are.
+        for (size_t i = 0; i + 3 < px->rgba.size(); i += 4) {
+            unsigned al = px->rgba[i + 3];
+            if (al == 0 || al == 255) continue;
+            for (int k = 0; k < 3; ++k)
+                px->rgba[i + k] = static_cast<uint8_t>(std::min(255u, (px->rgba[i + k] * 255u + al / 2) / al));
+        }
+        out = px;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+    return out;
+}
+
+PixelsPtr GlRenderer::readFrame() {
+    Impl& d = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto px = d.readPixels(d.vp.pixelW, d.vp.pixelH);
+    for (size_t i = 3; i < px->rgba.size(); i += 4) px->rgba[i] = 255;
+    return px;
+}
+
+FrameStats GlRenderer::lastStats() const { return impl_->stats; }
+
+void GlRenderer::releaseUnused() { impl_->textures.releaseUnused(); }
+
+void GlRenderer::setClearColor(Color c) { impl_->clear = c; }
+
+size_t GlRenderer::textureCount() const { return impl_->textures.size(); }
+
+}  // namespace eng

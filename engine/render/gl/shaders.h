@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+
+#include "engine/render/gl/gl_api.h"
+
+namespace eng::gl {
+
+// Shader features; a program is compiled per combination on first use.
+enum Feature : int { kWrap = 1, kGrey = 2, kWobble = 4, kMask = 8, kFeatureCount = 16 };
+
+// Vertex attribute locations, fixed for every program.
+enum Attrib : GLuint { kPos = 0, kUV = 1, kColor = 2 };
+
+struct Program {
+    GLuint id = 0;
+    GLint proj = -1, tex = -1, maskTex = -1, mask0 = -1, mask1 = -1, wrap = -1, wobble = -1;
+};
+
+class Programs {
+public:
+    ~Programs();
+    // The program for a set of features; compiled once.
+    const Program& get(int features);
+
+private:
+    std::array<Program, kFeatureCount> progs_{};
+};
+
+}  // namespace eng::gl

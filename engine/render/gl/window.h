@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+struct WindowOptions {
+    std::string title = "Car Wash";
+    int width = 960, height = 640;
+    bool fullscreen = false;
+    // No visible window: SDL's offscreen video driver over EGL (falls back to a hidden window).
+    bool headless = false;
+};
+
+// The SDL window and its GL ES 2 context. One per program; the GL renderer draws into it.
+class Window {
+public:
+    // Null (and the reason in *error) when no window or GL context can be made.
+    static std::unique_ptr<Window> open(const WindowOptions& opts, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drawable size in pixels.
+    Viewport viewport() const;
+    void swap();
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    bool fullscreen() const { return fullscreen_; }
+    bool headless() const { return headless_; }
+    // Display refresh rate in Hz (60 when unknown).
+    int refreshRate() const;
+    // Resizes the window (tests of other aspect ratios).
+    void resize(int w, int h);
+
+    void* sdlWindow() const { return window_; }
+
+private:
+    Window() = default;
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    bool fullscreen_ = false;
+    bool headless_ = false;
+};
+
+}  // namespace eng
