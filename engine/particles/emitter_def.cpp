@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -88,7 +89,8 @@ double number(const Json& j, const char* key) {
     const Json& v = j.at(key);
     if (!v.is_number()) throw Reject{"key \"" + std::string(key) + "\" is not a number"};
     double d = v.get<double>();
-    if (!std::isfinite(d)) throw Reject{"key \"" + std::string(key) + "\" is not a finite number"};
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw Reject{"key \"" + std::string(key) + "\" is out of range"};
     return d;
 }
 
