@@ -1,0 +1,103 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/events.h"
+#include "game/menu/menu_data.h"
+#include "game/shell/game.h"
+
+namespace cw {
+
+// What the menu borrows from the prompts (the rating popup and the promotion badge). Unset ones are
+// skipped, so the menu stands on its own.
+struct MenuPrompts {
+    std::function<void(eng::Group& view)> showratingpopup;
+    std::function<void()> closeratingpopup;
+    std::function<bool()> ratingOpen;
+    std::function<void(eng::Group& view)> showwerbung;
+    std::function<void()> deletewerbung;
+};
+
+// The main menu: the landscape, the car carousel with its page dots and arrows, and the star total.
+class MainMenuScene : public GameScene {
+public:
+    explicit MainMenuScene(Game& game);
+
+    void show(eng::ScenePhase phase) override;
+    void hide(eng::ScenePhase phase) override;
+    void destroy() override;
+    nlohmann::json dumpMenu() override;
+
+    MenuData data;
+    MenuPrompts prompts;
+    // What a named button does once menuButtonTouch has closed the gate. A name without an action only
+    // reopens the gate. The menu's panels add their names here.
+    std::map<std::string, std::function<void(eng::DisplayObject& button)>> buttonActions;
+    // The buttons menuButtonTouch is wired to once the intro has faded them in.
+    std::vector<std::string> wiredButtons{"btn_settings", "btn_reward", "btn_right", "btn_left",
+                                          "settingscancel", "btn_soundon", "btn_soundoff", "rate",
+                                          "btn_setbackstar", "howtobutton", "cancelhowto"};
+    // Runs for a tapped tile that is locked, before its press animation.
+    std::function<void(int tile)> onLockedTile;
+
+    // The carousel.
+    void buildCarousel(const std::vector<eng::Ref<eng::Image>>& tiles);
+    void jumpToImage(int n);
+    void placeNeighbours(int n);
+    void slideToNext(std::optional<int> n = std::nullopt);
+    void slideToPrevious(std::optional<int> n = std::nullopt);
+    void snapBack();
+    bool carouselTouch(eng::TouchEvent& ev);
+    void updateSlidePoints(int a, std::optional<int> b = std::nullopt);
+
+    void startTile(int n);
+    void startWash(const std::string& sceneName, int n, bool locked);
+    bool menuButtonTouch(eng::TouchEvent& ev);
+    void playClick();
+
+    // Arrow buttons: greyed (greyscale, inactive, 0.65) or active (plain, 1); each only if not so already.
+    void greyOut(const std::string& button);
+    void makeActive(const std::string& button);
+    bool isActive(const std::string& button) const;
+
+    // Prints the star total in the top-right corner, in front of everything.
+    void printStars();
+
+    int currentSlide = 1;
+    std::vector<eng::Ref<eng::Image>> slides;
+    eng::Ref<eng::Rect> carouselPad;
+    eng::Ref<eng::Group> carousel;
+    // Set while a locked tile's press animation runs.
+    bool lockedMark = false;
+
+private:
+    void intro();
+    void wireButtons();
+    void pageArrow(const std::string& side);
+    float parkedLeft() const { return -game.layout.W / 2; }
+    float centre() const { return game.layout.W / 2; }
+    float parkedRight() const { return 1.5f * game.layout.W; }
+    eng::Image* slide(int n) const;
+    eng::TransitionHandle moveTile(int n, float x, double ms, eng::easing::Fn ease);
+    void playOn(const std::string& sound, int channel, int loops = 0);
+
+    std::string language_ = "en";
+    bool slidePointsBusy_ = false;
+    // The slide animation started last: a finger on the carousel stops it.
+    eng::TransitionHandle lastSlide_;
+    // Each tile's latest slide, so that a tile on its way is not jerked to its rest place.
+    std::map<int, eng::TransitionHandle> tileTweens_;
+    // The finger the pad follows, while it holds the focus.
+    std::optional<int64_t> padTouch_;
+    float touchStartX_ = 0, touchLastX_ = 0;
+    eng::Ref<eng::Group> digits_;
+    std::string printed_;
+};
+
+// Registers "mainmenu".
+void registerMenuScene(Game& game);
+
+}  // namespace cw
