@@ -1,5 +1,6 @@
 #include "game/shell/scenes.h"
 
+#include "game/menu/menu_scene.h"
 #include "game/shell/game.h"
 #include "game/shell/relay_scene.h"
 #include "game/shell/splash_scene.h"
@@ -13,6 +14,9 @@ void registerShellScenes(Game& game) {
 }
 
 // One line per subsystem: the menu ("mainmenu") and the play scene ("levels.level1") add theirs here.
-void registerScenes(Game& game) { registerShellScenes(game); }
+void registerScenes(Game& game) {
+    registerShellScenes(game);
+    registerMenuScene(game);
+}
 
 }  // namespace cw
