@@ -24,6 +24,8 @@ public:
     virtual ~ParticleSource() = default;
     // Asset name of the particle texture; empty draws untextured (solid) squares.
     virtual const std::string& textureName() const = 0;
+    // Pixels of a texture embedded in the definition itself; when set they are drawn instead of the name.
+    virtual PixelsPtr texturePixels() const { return nullptr; }
     // GL blend factors (GL_SRC_ALPHA = 0x0302, GL_ONE = 1, GL_ONE_MINUS_SRC_ALPHA = 0x0303, ...),
     // applied to non-premultiplied colour. The defaults are plain alpha blending.
     virtual int blendSrc() const { return 0x0302; }

@@ -56,7 +56,7 @@ public:
     Bounds localBounds() const override { return {}; }
 
     // Embedded texture pixels of the definition, when it had no file; null otherwise.
-    PixelsPtr texturePixels() const { return def_->texturePixels; }
+    PixelsPtr texturePixels() const override { return def_->texturePixels; }
 
 private:
     struct Particle {

@@ -417,7 +417,9 @@ void GlRenderer::Impl::drawSprite(Sprite& s, const Ctx& c, const Mat2D& m, float
 }
 
 void GlRenderer::Impl::drawParticles(const ParticleSource& ps, const Ctx& c, float a) {
-    Texture* tex = ps.textureName().empty() ? textures.white() : textures.byName(ps.textureName(), images);
+    Texture* tex = ps.texturePixels()        ? textures.byPixels(ps.texturePixels())
+                   : ps.textureName().empty() ? textures.white()
+                                              : textures.byName(ps.textureName(), images);
     BatchState s = c.base;
     s.texture = tex->id;
     // Factors are given for straight colour; our colour is premultiplied, so SRC_ALPHA is already applied.
