@@ -22,8 +22,9 @@ void Game::start() {
 
     layout.W = eng::Screen::kContentW;
     layout.H = eng::Screen::kContentH;
-    layout.soX = engine.screen.soX();
-    layout.soY = engine.screen.soY();
+    // + 0 turns the -0 of a 3:2 screen into 0.
+    layout.soX = engine.screen.soX() + 0.0f;
+    layout.soY = engine.screen.soY() + 0.0f;
 
     // The cover lies beneath the scene layer and fills the screen while the relay shows nothing.
     auto cover = std::make_shared<eng::Image>("images/TW_logo/schieber.png", 570 - 2 * layout.soX + 128,

@@ -18,7 +18,7 @@ LoadingScreen::Offsets LoadingScreen::openOffsets() const {
 
 LoadingScreen::Offsets LoadingScreen::closedOffsets() const {
     const float soX = game_.layout.soX;
-    return {soX, soX, -soX, -soX};
+    return {soX, soX, 0.0f - soX, 0.0f - soX};
 }
 
 LoadingScreen::Offsets LoadingScreen::currentOffsets() const {

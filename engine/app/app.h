@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/app/options.h"
+#include "engine/app/script.h"
+#include "engine/audio/audio.h"
+#include "engine/media/media.h"
+#include "engine/platform/device.h"
+#include "engine/platform/documents.h"
+#include "engine/platform/pages.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/system_events.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class Window;
+
+// The program: the engine composed with its services (audio, documents, device, pages, system events,
+// media) and, when one is needed, a window and a renderer. Knows nothing of the game, which plugs in
+// through the hooks below.
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens what the options ask for (the trace file, the window in real time). False and one line in
+    // *error when the program cannot go on.
+    bool init(std::string* error);
+
+    // The real-time loop in a window, until the window closes, the back key quits or --exit-after.
+    int runRealTime();
+    // Replays a parsed script on the fixed step. Returns the exit status.
+    int runScript(const std::vector<ScriptEvent>& events);
+
+    // The state dump of the scripted runs: the app's keys, merged with the game's.
+    nlohmann::json dump();
+    // Draws the current frame and writes it as PNG; false (and the reason) on failure.
+    bool screenshot(const std::string& path, std::string* error);
+
+    // Where the built-in assets are: the "assets" folder beside the program.
+    static std::string builtinAssetDir();
+
+    const Options options;
+    Engine engine;
+    Device device;
+    PlatformSettings settings;
+    std::unique_ptr<Media> media;
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<Documents> documents;
+    std::unique_ptr<Pages> pages;
+    std::unique_ptr<SystemEvents> systemEvents;
+
+    // Game hooks: its part of the dump, the open alert as the dump shows it, pressing an alert button.
+    std::function<nlohmann::json()> gameDump;
+    std::function<nlohmann::json()> alertDump;
+    std::function<bool(int button)> pressAlert;
+    Color clearColor{0.957f, 1.0f, 1.0f, 1.0f};
+
+private:
+    struct Hooks;
+    bool ensureRenderer(std::string* error);
+    void drawFrame();
+    // Window events in a windowed run: input, resize, quit. Returns false when the window closed.
+    bool pollWindow(bool deliverInput);
+
+    std::unique_ptr<Hooks> hooks_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    bool rendererFailed_ = false;
+    bool frameDrawn_ = false;
+    bool mouseDown_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#include "engine/app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+bool number(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+bool wholeNumber(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+ParsedScript parseScript(const std::string& text) {
+    ParsedScript r;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+
+        auto fail = [&](const std::string& why) {
+            r.error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+            r.events.clear();
+            return r;
+        };
+        ScriptEvent ev;
+        ev.line = lineNo;
+        if (!number(w[0], ev.ms) || ev.ms < 0) return fail("time must be a non-negative number of ms");
+        if (w.size() < 2) return fail("missing command");
+        const std::string& cmd = w[1];
+        const size_t nargs = w.size() - 2;
+        auto numbers = [&](size_t from, std::vector<float>& out) {
+            for (size_t i = from; i < w.size(); ++i) {
+                double v = 0;
+                if (!number(w[i], v)) return false;
+                out.push_back(static_cast<float>(v));
+            }
+            return true;
+        };
+
+        if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") {
+            ev.kind = cmd == "down" ? ScriptEvent::Kind::Down
+                      : cmd == "move" ? ScriptEvent::Kind::Move
+                      : cmd == "up"   ? ScriptEvent::Kind::Up
+                                      : ScriptEvent::Kind::Tap;
+            if (nargs != 2 || !numbers(2, ev.points)) return fail(cmd + " needs X Y");
+        } else if (cmd == "drag") {
+            ev.kind = ScriptEvent::Kind::Drag;
+            std::vector<float> v;
+            if (nargs != 5 || !numbers(2, v) || v[4] < 0) return fail("drag needs X1 Y1 X2 Y2 D");
+            ev.points.assign(v.begin(), v.begin() + 4);
+            ev.durationMs = v[4];
+        } else if (cmd == "path") {
+            ev.kind = ScriptEvent::Kind::Path;
+            std::vector<float> v;
+            if (nargs < 5 || nargs % 2 != 1 || !numbers(2, v) || v[0] < 0)
+                return fail("path needs D and at least two points X Y");
+            ev.durationMs = v[0];
+            ev.points.assign(v.begin() + 1, v.end());
+        } else if (cmd == "key") {
+            ev.kind = ScriptEvent::Kind::Key;
+            if (nargs < 1 || nargs > 2) return fail("key needs NAME [down|up]");
+            ev.name = w[2];
+            if (nargs == 2) {
+                ev.phase = w[3];
+                if (ev.phase != "down" && ev.phase != "up") return fail("key phase must be down or up");
+            }
+        } else if (cmd == "alert") {
+            ev.kind = ScriptEvent::Kind::Alert;
+            if (nargs != 1 || !wholeNumber(w[2], ev.button) || ev.button < 1) return fail("alert needs N from 1");
+        } else if (cmd == "screenshot" || cmd == "dump") {
+            ev.kind = cmd == "dump" ? ScriptEvent::Kind::Dump : ScriptEvent::Kind::Screenshot;
+            if (nargs != 1) return fail(cmd + " needs FILE");
+            ev.name = w[2];
+        } else if (cmd == "quit") {
+            ev.kind = ScriptEvent::Kind::Quit;
+            if (nargs != 0) return fail("quit takes no arguments");
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+        r.events.push_back(std::move(ev));
+    }
+    return r;
+}
+
+}  // namespace eng
