@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+// Fonts of Debian's font packages, by fixed path (no fontconfig): DejaVu Sans for Latin (Vietnamese
+// included), Greek and Cyrillic; Noto Sans CJK for Chinese, Japanese and Korean; Noto Sans Thai for Thai.
+struct FontFiles {
+    static constexpr const char* kLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    static constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+    static constexpr const char* kThai = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
+    static constexpr const char* kThaiBold = "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf";
+};
+
+enum class Script { Latin, Cjk, Thai };
+
+// The script a text needs beyond Latin, Greek and Cyrillic (the first CJK or Thai letter decides).
+Script scriptOf(std::string_view utf8);
+
+// The font file that covers the text, falling back to DejaVu Sans when the better one is not
+// installed, and to "" (the renderer's default face) when none is.
+std::string fontFileFor(std::string_view utf8, bool bold = false);
+
+// Every face in the order a glyph should be looked up, for renderers that fall back per glyph
+// (the Thai face has no Latin letters or punctuation).
+std::vector<std::string> fontFallbackChain(bool bold = false);
+
+}  // namespace eng

@@ -1,0 +1,191 @@
+#include "engine/platform/alerts.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/display/text.h"
+#include "engine/platform/fonts.h"
+#include "tests/engine/platform/overlay_rig.h"
+
+namespace eng::test {
+namespace {
+
+struct Heard {
+    std::vector<AlertEvent> events;
+    Alerts::Listener listener() {
+        return [this](const AlertEvent& e) { events.push_back(e); };
+    }
+};
+
+Vec2 buttonAt(Alerts& alerts, int index) {
+    DisplayObject* b = OverlayRig::find(*alerts.view(), "alert.button" + std::to_string(index));
+    EXPECT_NE(b, nullptr);
+    return b ? b->localToContent(0, 0) : Vec2{};
+}
+
+TEST(Alerts, TappedButtonReachesTheListenerOnceAndTheDialogCloses) {
+    OverlayRig rig;
+    Alerts alerts(rig.overlay, &rig.trace, &rig.errors);
+    Heard heard;
+    alerts.show("Delete stars?", "Do you really want to set the star counter back to zero?", {"NO!", "Yes"},
+                heard.listener());
+    EXPECT_EQ(alerts.describe(),
+              (nlohmann::json{{"title", "Delete stars?"},
+                              {"message", "Do you really want to set the star counter back to zero?"},
+                              {"buttons", {"NO!", "Yes"}}}));
+    Vec2 yes = buttonAt(alerts, 2);
+    Vec2 no = buttonAt(alerts, 1);
+    EXPECT_GT(yes.x, no.x);  // side by side, in order
+
+    rig.tap(yes.x, yes.y);
+    ASSERT_EQ(heard.events.size(), 1u);
+    EXPECT_EQ(heard.events[0].action, "clicked");
+    EXPECT_EQ(heard.events[0].index, 2);
+    EXPECT_FALSE(alerts.isOpen());
+    EXPECT_TRUE(alerts.describe().is_null());
+    EXPECT_EQ(rig.overlay->numChildren(), 0u);
+    EXPECT_EQ(rig.sceneTaps, 0);
+
+    rig.tap(yes.x, yes.y);  // now it reaches the scene, and the listener hears nothing more
+    EXPECT_EQ(heard.events.size(), 1u);
+    EXPECT_EQ(rig.sceneTaps, 1);
+
+    auto shown = rig.named("alert.show");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["buttons"], (nlohmann::json{"NO!", "Yes"}));
+    auto closed = rig.named("alert.close");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["action"], "clicked");
+    EXPECT_EQ(closed[0]["index"], 2);
+}
+
+TEST(Alerts, CancelFromCodeReachesTheListenerOnce) {
+    OverlayRig rig;
+    Alerts alerts(rig.overlay, &rig.trace, &rig.errors);
+    Heard heard;
+    AlertHandle h = alerts.show("Not enough stars!", "You need to collect more stars to unlock this level!",
+                                {"O.k."}, heard.listener());
+    EXPECT_TRUE(alerts.isOpen(h));
+    alerts.cancel(h);
+    alerts.cancel(h);
+    alerts.cancel();
+    EXPECT_FALSE(alerts.press(1));
+    ASSERT_EQ(heard.events.size(), 1u);
+    EXPECT_EQ(heard.events[0].action, "cancelled");
+    EXPECT_FALSE(alerts.isOpen(h));
+    auto closed = rig.named("alert.close");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["action"], "cancelled");
+    EXPECT_FALSE(closed[0].contains("index"));
+}
+
+TEST(Alerts, ModalShieldTakesEveryTouchWhileTheFrameLoopGoesOn) {
+    OverlayRig rig;
+    Alerts alerts(rig.overlay, &rig.trace, &rig.errors);
+    Heard heard;
+    alerts.show("Title", "Message", {"O.k."}, heard.listener());
+    int fired = 0;
+    rig.timers.performWithDelay(
+        100, [&] { ++fired; }, 5);
+    for (auto [x, y] : {std::pair{20.0f, 20.0f}, {240.0f, 160.0f}, {460.0f, 300.0f}, {-60.0f, 160.0f}})
+        rig.tap(x, y);
+    rig.runTo(600);
+    EXPECT_EQ(rig.sceneTouches, 0);
+    EXPECT_EQ(rig.sceneTaps, 0);
+    EXPECT_TRUE(heard.events.empty());
+    EXPECT_EQ(fired, 5);
+    EXPECT_TRUE(alerts.press(1));
+    rig.tap(240, 160);
+    EXPECT_GT(rig.sceneTouches, 0);
+}
+
+TEST(Alerts, StackedAlertsAnswerFromTheTop) {
+    OverlayRig rig;
+    Alerts alerts(rig.overlay, &rig.trace, &rig.errors);
+    Heard first, second;
+    AlertHandle a = alerts.show("First", "", {"A", "B", "C"}, first.listener());
+    alerts.show("Second", "", {"X"}, second.listener());
+    EXPECT_EQ(alerts.describe()["title"], "Second");
+    EXPECT_FALSE(alerts.press(2));  // the top one has one button
+    EXPECT_EQ(rig.console.size(), 1u);
+    alerts.cancel(a);
+    ASSERT_EQ(first.events.size(), 1u);
+    EXPECT_EQ(first.events[0].action, "cancelled");
+    EXPECT_TRUE(alerts.press(1));
+    ASSERT_EQ(second.events.size(), 1u);
+    EXPECT_EQ(second.events[0].index, 1);
+}
+
+TEST(Alerts, ThreeButtonsStackAndEachOneIsTappable) {
+    for (int pick = 1; pick <= 3; ++pick) {
+        OverlayRig rig;
+        Alerts alerts(rig.overlay, &rig.trace, &rig.errors);
+        Heard heard;
+        alerts.show("Rate us", "Do you like the game?", {"Yes", "Later", "No"}, heard.listener());
+        EXPECT_LT(buttonAt(alerts, 1).y, buttonAt(alerts, 2).y);
+        Vec2 p = buttonAt(alerts, pick);
+        rig.tap(p.x, p.y);
+        ASSERT_EQ(heard.events.size(), 1u) << pick;
+        EXPECT_EQ(heard.events[0].index, pick);
+    }
+}
+
+TEST(Alerts, ThrowingListenerIsAGameErrorAndTheAlertStillCloses) {
+    OverlayRig rig;
+    Alerts alerts(rig.overlay, &rig.trace, &rig.errors);
+    std::vector<std::string> reported;
+    rig.errors.setListener([&](const std::string& m) { reported.push_back(m); });
+    alerts.show("T", "M", {"O.k."}, [](const AlertEvent&) { throw std::runtime_error("listener broke"); });
+    EXPECT_TRUE(alerts.press(1));
+    EXPECT_FALSE(alerts.isOpen());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("listener broke"), std::string::npos);
+}
+
+// Every text of the dialog is set in a face that has the text's script.
+TEST(Alerts, TextsUseAFontForTheirScript) {
+    struct Case {
+        const char* text;
+        Script script;
+    } cases[] = {{"Nicht genug Sterne!", Script::Latin},
+                 {"Недостаточно звёзд!", Script::Latin},
+                 {"Δεν έχεις αρκετά αστέρια", Script::Latin},
+                 {"Không đủ sao!", Script::Latin},
+                 {"星星不够！", Script::Cjk},
+                 {"星が足りません！", Script::Cjk},
+                 {"별이 부족해요!", Script::Cjk},
+                 {"ดาวไม่พอ!", Script::Thai}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(scriptOf(c.text), c.script) << c.text;
+        OverlayRig rig;
+        Alerts alerts(rig.overlay);
+        alerts.show(c.text, c.text, {c.text}, {});
+        const char* family = c.script == Script::Cjk    ? "NotoSansCJK"
+                             : c.script == Script::Thai ? "NotoSansThai"
+                                                        : "DejaVuSans";
+        int texts = 0;
+        std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
+            if (auto* t = dynamic_cast<Text*>(&o)) {
+                ++texts;
+                EXPECT_NE(t->font.find(family), std::string::npos) << c.text << " in " << t->font;
+            }
+            if (auto* g = dynamic_cast<Group*>(&o))
+                for (auto& ch : g->children()) walk(*ch);
+        };
+        walk(*alerts.view());
+        EXPECT_EQ(texts, 3) << c.text;
+    }
+}
+
+TEST(Fonts, ChoiceFollowsTheScriptAndExistsOnDisk) {
+    EXPECT_EQ(fontFileFor("Sterne"), FontFiles::kLatin);
+    EXPECT_EQ(fontFileFor("Sterne", true), FontFiles::kLatinBold);
+    EXPECT_EQ(fontFileFor("ไม่"), FontFiles::kThai);
+    EXPECT_EQ(fontFileFor("はい", true), FontFiles::kCjkBold);
+    EXPECT_EQ(scriptOf("\xff\xfe broken \xe6"), Script::Latin);  // malformed bytes are not letters
+    EXPECT_EQ(fontFallbackChain().size(), 3u);
+}
+
+}  // namespace
+}  // namespace eng::test
