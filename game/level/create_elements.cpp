@@ -1,0 +1,533 @@
+// createElements: the car, its dirt, the tools, their effect layers, sounds and scenery, in set-up order.
+#include <cstdio>
+
+#include "game/level/level.h"
+
+namespace cw {
+namespace {
+std::shared_ptr<eng::Image> image(eng::Group& g, const std::string& file, float w, float hgt, float alpha = 1) {
+    auto i = g.make<eng::Image>(file, w, hgt);
+    i->name = file;
+    i->alpha = alpha;
+    return i;
+}
+
+constexpr float kSplatColors[8][3] = {{255, 236, 23}, {181, 255, 23}, {23, 255, 110}, {23, 187, 255},
+                                      {67, 23, 255},  {209, 23, 255}, {255, 23, 176}, {255, 23, 45}};
+constexpr float kSplatLayouts[6][5][2] = {
+    {{-90, -80}, {-50, -20}, {10, 40}, {70, -60}, {90, 70}},
+    {{-70, -40}, {-40, -20}, {20, 60}, {60, -50}, {80, 60}},
+    {{-80, -70}, {-50, -40}, {30, 70}, {60, -60}, {70, 20}},
+    {{-90, -20}, {-50, -60}, {15, 0}, {40, -60}, {80, 50}},
+    {{-90, -65}, {-30, -40}, {0, 30}, {60, -60}, {80, 75}},
+    {{-85, -10}, {-40, -70}, {10, 10}, {70, 60}, {85, -60}},
+};
+}  // namespace
+
+void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneView, int starcount, eng::Image& star,
+                           eng::Image& background, eng::Group& gui, eng::Rect& catcher, eng::Image& btn_back,
+                           eng::Image& r1, eng::Image& r2, eng::Image& r3, const std::string& name) {
+    // 1. References and the level's containers (the run-time state starts fresh with each Level).
+    bottomgroup = std::static_pointer_cast<eng::Group>(strip.shared_from_this());
+    starimg = std::static_pointer_cast<eng::Image>(star.shared_from_this());
+    groundimg = std::static_pointer_cast<eng::Image>(background.shared_from_this());
+    guigroup = std::static_pointer_cast<eng::Group>(gui.shared_from_this());
+    touchfaenger = std::static_pointer_cast<eng::Rect>(catcher.shared_from_this());
+    backbutton = std::static_pointer_cast<eng::Image>(btn_back.shared_from_this());
+    rahmen1 = std::static_pointer_cast<eng::Image>(r1.shared_from_this());
+    rahmen2 = std::static_pointer_cast<eng::Image>(r2.shared_from_this());
+    rahmen3 = std::static_pointer_cast<eng::Image>(r3.shared_from_this());
+    starcountnumbertopright = starcount;
+    levelname = name;
+    h.lastlevel = h.objectnumber;
+    if (!view) view = std::static_pointer_cast<eng::Group>(sceneView.shared_from_this());
+    const float W = h.W, H = h.H, soX = h.soX, soY = h.soY;
+
+    // 2. Sounds and channel volumes.
+    loadSounds();
+
+    // 3. Scenery, then the ground above the clouds.
+    buildScenery(sceneView);
+    sceneView.insert(background.shared_from_this());
+
+    // 4. Star effects, the bonus star, shimmer layers, the selection marker, the meters.
+    buildStarEffects(strip);
+    (void)numButtons;
+
+    // 5. The car and the butterfly.
+    buildCar(sceneView);
+
+    // 6. Dirt and water.
+    buildDirtAndWater();
+
+    // 7. The star total, the move-out button, the soot layer.
+    if (h.createBitMapFont) {
+        auto tg = h.createBitMapFont();
+        if (tg) {
+            sceneView.insert(tg);
+            tg->alpha = 0;
+            textgroup = tg;
+        }
+    }
+    countupnowPrint();
+    auto mo = image(sceneView,
+                    h.language == "de" ? "images/levels_gfx/moveoutbutton_de.png"
+                                       : "images/levels_gfx/moveoutbutton_en.png",
+                    64, 64, 0);
+    mo->x = 0.92f * W - soX;
+    mo->y = 0.2f * H + soY;
+    mo->xScale = mo->yScale = 0.8f;
+    mo->name = "goforward";
+    mo->onTap = [this](eng::TapEvent& e) { return standard_tap_listener(*e.target); };
+    al_gfx.moveoutbutton = mo;
+    if (auto dg = al_groups.dirtgroup.lock()) {
+        auto soot = image(*dg, "images/tools/effects/dragondirt1.png", 570, 360, 0);
+        al_gfx.Dragon_dirt1 = soot;
+    }
+
+    // 8. Draw area, effect layers, tire spray, falling-water circle, selection burst.
+    buildToolEffects(sceneView);
+
+    // 9. Splats and their emitters (the aquarium, confetti and balloons come with the special shows).
+    buildSplats(sceneView);
+
+    // 10. The ten tools, then the tool-7 drops into the dirt; the GUI to the front.
+    buildTools(sceneView);
+    if (auto dg = al_groups.dirtgroup.lock()) al_gfx.tropfen = emitter(*dg, "tropfen.json");
+    gui.toFront();
+
+    // 11. Helper hand, shimmer fills, start-up timers, bonus-star group, drive-in, per-frame pass.
+    auto hand = image(gui, "images/helphand2.png", 128, 128, 0);
+    hand->anchorX = 0.15f;
+    hand->anchorY = 0.85f;
+    hand->xScale = hand->yScale = 0.5f;
+    hand->x = 0.86f * W;
+    hand->y = 0.8f * H - soY;
+    al_gfx.helperhand2 = hand;
+    for (auto [r, file] : {std::pair{al_gfx.water1, "images/tools/effects/water-fill.png"},
+                           std::pair{al_gfx.water2, "images/tools/effects/water-fill2.png"}}) {
+        if (auto w = r.lock()) {
+            w->fill = eng::Paint::imageFill(file);
+            w->fill.scaleX = w->fill.scaleY = 0.25f;
+            w->fill.wrapX = eng::Wrap::Repeat;
+            w->fill.wrapY = eng::Wrap::MirroredRepeat;
+        }
+    }
+    startupTimers();
+    if (auto eg = effectgroup.lock()) eg->toFront();
+    al_gfx.magicdustbomb = emitter(gui, "startouch.json");
+    if (auto bg = bonusstargroup.lock()) sceneView.insert(bg);
+    if (auto c = al_groups.objgroup.lock()) {
+        auto t1 = al_groups.tiregroup1.lock(), t2 = al_groups.tiregroup2.lock();
+        if (t1 && t2) moveobjectonscreen(*c, *t1, *t2, star);
+    }
+    timer(4000, [this] { createandshowbonusstar(); });
+    runtimelistenerId = h.engine.frameListeners.add([this](double now) { runtimelistener(now); }, this,
+                                                    eng::Liveness(alive_));
+
+    // 12. The special shows' layers go here; the butterfly rests; soot on top; the completion check.
+    auto above = sceneView.make<eng::Group>();
+    above->name = "aboveall";
+    al_groups.aboveall = above;
+    butterflyRest();
+    if (auto s = al_gfx.Dragon_dirt1.lock()) s->toFront();
+    mo->toFront();
+    if (auto bg = bonusstargroup.lock()) bg->toFront();
+    runtimestarcheckId = h.engine.frameListeners.add([this](double now) { runtimestarcheck(now); }, this,
+                                                     eng::Liveness(alive_));
+}
+
+void Level::loadSounds() {
+    const std::string dir = "sounds/Orlin/";
+    auto load = [&](const std::string& key, const std::string& file) { al_sounds[key] = h.audio.load(dir + file); };
+    load("click", "buttonclick.mp3");
+    load("actionbuttonclick", "actionbutton.mp3");
+    load("plop", "bubble_03.mp3");
+    load("starfly", "star_01.mp3");
+    load("starsound", "star_reward_01.mp3");
+    load("hartdirt", "spray_03.mp3");
+    for (int i = 1; i <= 8; ++i) load("action" + std::to_string(i), "action" + std::to_string(i) + ".mp3");
+    load("action9", "powerdryer_01.mp3");
+    load("action10", "action10.mp3");
+    for (int i = 11; i <= 14; ++i) load("action" + std::to_string(i), "action" + std::to_string(i) + ".mp3");
+    const int pick = rnd(1, 2);
+    load("action15", pick == 1 ? "KidsCheering_01.mp3" : "KidsCheering_02.mp3");
+    load("action3hart", "action3_hart.mp3");
+    load("alienbug", pick == 1 ? "alienbug1.mp3" : "alienbug2.mp3");
+    load("alienpoof", pick == 1 ? "dirtdevil_poof_01.mp3" : "dirtdevil_poof_02.mp3");
+    load("firebreath", "dragon2.mp3");
+    const CarSound cs = carsound(h.objectnumber);
+    load("carsound", "cars/engine_" + std::to_string(cs.engine) + ".mp3");
+    load("carhorn", "cars/horn_" + std::to_string(cs.horn) + ".mp3");
+
+    for (int c = 3; c <= 31; ++c) h.audio.setVolume(1, c);
+    h.audio.setVolume(1, 25);
+    h.audio.setVolume(0.5f, 11);
+    h.audio.setVolume(0.3f, 3);
+    h.audio.setVolume(cs.volume25, 25);
+}
+
+void Level::buildStarEffects(eng::Group& strip) {
+    const float W = h.W;
+    auto bg = std::make_shared<eng::Group>();
+    bg->name = "bonusstargroup";
+    bonusstargroup = bg;
+    al_gfx.magicdustparticles = emitter(*bg, "sternchen.json");
+    al_gfx.starglitter = emitter(*bg, "starglitter.json");
+    auto bs = image(*bg, "images/mainmenu/star1.png", 64, 64);
+    bs->name = "bonusstar";
+    bs->isVisible = false;
+    bs->fields["isActive"] = 0;
+    bs->onTouch = [this](eng::TouchEvent& e) { return BubbleListener(e); };
+    al_gfx.bonusstar = bs;
+    if (auto gui = guigroup.lock()) al_gfx.staremitter1 = emitter(*gui, "staremitter1.json");
+    if (auto gui = guigroup.lock()) al_gfx.staremitter2 = emitter(*gui, "staremitter2.json");
+
+    auto w1 = std::make_shared<eng::Rect>(512, 512);
+    w1->filter = {eng::FilterKind::Wobble, 15};
+    w1->blendMode = eng::BlendMode::Multiply;
+    w1->alpha = 0;
+    w1->name = "water1";
+    auto w2 = std::make_shared<eng::Rect>(512, 512);
+    w2->filter = {eng::FilterKind::Wobble, -15};
+    w2->blendMode = eng::BlendMode::Add;
+    w2->alpha = 0;
+    w2->name = "water2";
+    al_gfx.water1 = w1;
+    al_gfx.water2 = w2;
+    keepAlive_.push_back(w1);
+    keepAlive_.push_back(w2);
+
+    auto buttons = strip.children();
+    for (size_t n = 0; n < buttons.size() && n < toolstars.size(); ++n) {
+        auto b = std::static_pointer_cast<eng::Group>(buttons[n]);
+        ToolMeter& meter = toolstars[n];
+        for (int k = 0; k < 5; ++k) {
+            auto s = image(*b, "images/levels_gfx/level_1/star_on.png", 11, 11);
+            s->x = -22.0f + 11.0f * float(k);
+            s->y = 26;
+            if (n < 10) {
+                s->filter = {eng::FilterKind::Greyscale, 0};
+                s->alpha = 0.3f;
+            } else {
+                s->alpha = 0;
+                s->isVisible = false;
+            }
+            meter.stars[size_t(k)] = s;
+        }
+        auto backg = std::make_shared<eng::Group>();
+        backg->name = "backgroup";
+        b->insertAt(0, backg);
+        if (n == 0) {
+            auto sel = emitter(*backg, "lab_smoke.json");
+            sel->y = -1;
+            sel->start();
+            al_gfx.btn_selector = sel;
+        }
+    }
+    (void)W;
+}
+
+void Level::buildCar(eng::Group& sceneView) {
+    const int n = h.objectnumber;
+    const float W = h.W, H = h.H, soX = h.soX;
+    car = graphicslevelinfos(n, H);
+    const std::string wo = "images/washingobjects/";
+    const std::string ns = std::to_string(n);
+
+    auto shadow = image(sceneView, wo + "object_shadow_" + std::to_string(car.shadow) + ".png", car.shadowW,
+                        car.shadowH);
+    al_gfx.carshadow = shadow;
+
+    auto carg = std::make_shared<eng::Group>();
+    carg->name = "objgroup";
+    auto t1 = carg->make<eng::Group>();
+    auto t2 = carg->make<eng::Group>();
+    t1->name = "tiregroup1";
+    t2->name = "tiregroup2";
+    al_gfx.maintire1 = image(*t1, wo + "object_tire_" + ns + "_1.png", car.tire1W, car.tire1H);
+    al_gfx.tire_1_dirt = image(*t1, wo + "object_tire_" + ns + "_1_dirt.png", car.tire1DirtW, car.tire1DirtH);
+    al_gfx.maintire2 = image(*t2, wo + "object_tire_" + ns + "_2.png", car.tire2W, car.tire2H);
+    al_gfx.tire_2_dirt = image(*t2, wo + "object_tire_" + ns + "_2_dirt.png", car.tire2DirtW, car.tire2DirtH);
+    al_gfx.mainobject = image(*carg, carBodyImage(n, h.language), car.bodyW, car.bodyH);
+    auto dirt = carg->make<eng::Group>();
+    dirt->name = "dirtgroup";
+    auto water = carg->make<eng::Group>();
+    water->name = "watergroup";
+    carg->setMask(wo + "object_mask_" + ns + ".png");
+    carg->mask->xScale = carg->mask->yScale = 0.5f;
+    sceneView.insert(carg);
+    al_groups = {carg, t1, t2, dirt, water, {}, {}, al_groups.ufo, al_groups.clouds};
+
+    carg->x = shadow->x = soX - 256;
+    carg->y = shadow->y = 0.37f * H;
+    t1->x = car.tire1X;
+    t1->y = car.tire1Y;
+    t2->x = car.tire2X;
+    t2->y = car.tire2Y;
+
+    auto fumes = emitter(sceneView, car.fumesEmitter);
+    fumes->x = car.fumesX;
+    fumes->y = car.fumesY;
+    fumes->start();  // it runs from its creation until the car stands
+    al_gfx.carfumes = fumes;
+
+    // The butterfly on one of its landing points.
+    butterflysheet = eng::ImageSheet::grid("images/mainmenu/butterfly.png", 32, 32, 160, 5);
+    std::vector<int> sit;
+    auto rep = [&](std::initializer_list<int> f, int times) {
+        for (int i = 0; i < times; ++i) sit.insert(sit.end(), f);
+    };
+    rep({1}, 13);
+    rep({2, 3, 2, 1}, 4);
+    rep({2, 3, 2, 1}, 3);
+    rep({2, 1}, 18);
+    rep({2, 1}, 2);
+    sit.resize(48, 1);
+    eng::SpriteSequence sitSeq{.name = "sit", .frames = sit, .timeMs = 5500, .loopCount = 0};
+    eng::SpriteSequence flySeq{.name = "fly", .frames = {2, 3, 4, 5, 4, 3, 2, 1, 1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 1},
+                               .timeMs = 400, .loopCount = 0};
+    auto bf = sceneView.make<eng::Sprite>(butterflysheet, std::vector<eng::SpriteSequence>{sitSeq, flySeq});
+    bf->name = "butterfly1";
+    bf->xScale = bf->yScale = 0.25f;
+    butterflyPoint = rnd(1, 10);
+    bf->x = kButterflyPoints[size_t(butterflyPoint - 1)].x;
+    bf->y = kButterflyPoints[size_t(butterflyPoint - 1)].y;
+    al_gfx.butterfly1 = bf;
+    (void)W;
+}
+
+void Level::buildDirtAndWater() {
+    auto dg = al_groups.dirtgroup.lock();
+    auto wg = al_groups.watergroup.lock();
+    if (!dg || !wg) return;
+    const std::string wo = "images/washingobjects/";
+    dirtlayers[0] = image(*dg, wo + "D_dirt_layer_1_" + std::to_string(car.dirt1) + ".png", 512, 256);
+    dirtlayers[1] = image(*dg, wo + "D_dirt_layer_2_" + std::to_string(car.dirt2) + ".png", 512, 256);
+    dirtlayers[2] = image(*dg, "images/tools/effects/algen.png", 570, 360, 0);
+    dirtlayers[3] = image(*dg, "images/tools/effects/oildirt.png", 570, 360, 0);
+
+    auto rinse = image(*wg, wo + "W_water_layer_1.png", 512, 256);
+    waterMoveGoalY = rinse->y;
+    rinse->y -= rinse->height;
+    waterStartY = rinse->y;
+    waterlayers[0] = rinse;
+    waterlayers[1] = image(*wg, wo + "W_water_layer_2.png", 512, 256, 0);
+    if (auto w = al_gfx.water1.lock()) wg->insert(w);
+    if (auto w = al_gfx.water2.lock()) wg->insert(w);
+    keepAlive_.clear();
+}
+
+void Level::buildToolEffects(eng::Group& sceneView) {
+    const float W = h.W, H = h.H, soX = h.soX, soY = h.soY;
+    auto draw = std::make_shared<eng::Rect>(W - 2 * soX, H - 2 * soY);
+    draw->x = W / 2;
+    draw->y = H / 2;
+    draw->alpha = 0.05f;
+    draw->name = "drawbg";
+    sceneView.insertAt(0, draw);
+    al_gfx.drawbg = draw;
+
+    auto eg = sceneView.make<eng::Group>();
+    eg->name = "effectgroup";
+    effectgroup = eg;
+    for (size_t i = 0; i < effectlayers.size(); ++i) {
+        auto l = eg->make<eng::Group>();
+        l->fields["index"] = double(i + 1);
+        l->name = "effectlayer" + std::to_string(i + 1);
+        effectlayers[i] = l;
+    }
+    auto l3 = effectlayers[2].lock();
+    al_gfx.tiredirtemitter_left = emitter(*l3, "tirewash.json");
+    al_gfx.tiredirtemitter_right = emitter(*l3, "tirewash.json");
+    auto t1 = al_groups.tiregroup1.lock();
+    auto t2 = al_groups.tiregroup2.lock();
+    auto helper = [&](eng::Group* tire) {
+        auto c = l3->make<eng::Circle>(0.25f * (tire ? tire->contentWidth() : 100));
+        c->alpha = 0;
+        return c;
+    };
+    al_gfx.tirehelper1 = helper(t1.get());
+    al_gfx.tirehelper2 = helper(t2.get());
+    al_gfx.tirehelper1->name = "tirehelper1";
+    al_gfx.tirehelper2->name = "tirehelper2";
+
+    auto co = sceneView.make<eng::Circle>(24);
+    co->alpha = 0;
+    co->name = "CO_circle_1";
+    al_gfx.CO_circle_1 = co;
+    al_gfx.starburst = emitter(sceneView, "starburst.json");
+}
+
+void Level::buildSplats(eng::Group& sceneView) {
+    auto dg = al_groups.dirtgroup.lock();
+    auto carg = al_groups.objgroup.lock();
+    if (!dg || !carg) return;
+    splatsheet = eng::ImageSheet::grid("images/washingobjects/dirtsplatsheet.png", 128, 128, 512, 16);
+    for (size_t i = 0; i < 5; ++i) splatemitters[i] = emitter(sceneView, "dirtparticles2.json");
+
+    const int scheme = rnd(1, 3);
+    constexpr int kScheme1[5] = {1, 2, 3, 4, 5}, kScheme2[5] = {6, 7, 8, 2, 4};
+    for (size_t i = 0; i < 5; ++i)
+        splatframes[i] = scheme == 1 ? kScheme1[i] : scheme == 2 ? kScheme2[i] : rnd(1, 8);
+    splatlayout = rnd(1, 6);
+    for (size_t i = 0; i < 5; ++i) {
+        eng::SpriteSequence seq{.name = "splat", .start = 1, .count = 16, .timeMs = 0, .loopCount = 1};
+        auto s = dg->make<eng::Sprite>(splatsheet, std::vector<eng::SpriteSequence>{seq});
+        s->setFrame(splatframes[i]);
+        s->xScale = s->yScale = 0.5f;
+        s->name = "dirtsplat" + std::to_string(i + 1);
+        s->x = kSplatLayouts[splatlayout - 1][i][0];
+        s->y = kSplatLayouts[splatlayout - 1][i][1];
+        const float* c = kSplatColors[splatframes[i] - 1];
+        setemittercolor(splatemitters[i].lock().get(), c[0] / 255, c[1] / 255, c[2] / 255);
+        // The jet tests against where the splat will stand once the car has driven in.
+        eng::Vec2 p = s->localToContent(0, 0);
+        s->fields["xPos"] = p.x + h.W;
+        s->fields["yPos"] = p.y;
+        dirtsplats[i] = s;
+    }
+}
+
+void Level::buildTools(eng::Group& sceneView) {
+    const float W = h.W, H = h.H, soX = h.soX;
+    auto group = [&](int n, float ax, float ay, float x, float y) {
+        auto g = sceneView.make<eng::Group>();
+        g->name = "tool" + std::to_string(n);
+        g->fields["index"] = n;
+        g->fields["isActive"] = n == 1;
+        g->anchorChildren = true;
+        g->anchorX = ax;
+        g->anchorY = ay;
+        g->x = x;
+        g->y = y;
+        g->alpha = 0;
+        g->isVisible = n == 1;
+        toolgroups[size_t(n - 1)] = g;
+        return g;
+    };
+    auto circle = [](eng::Group& g, float r, float x, float y, const std::string& name, bool visible) {
+        auto c = g.make<eng::Circle>(r);
+        c->x = x;
+        c->y = y;
+        c->name = name;
+        c->isVisible = visible;
+        return c;
+    };
+    const std::string tools = "images/tools/";
+    {
+        auto g = group(1, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
+        toolimages[0] = image(*g, tools + "action_tool_1.png", 64, 64);
+    }
+    {
+        auto g = group(2, 0.5f, 0.96f, 0.5f * W, 0.7f * H);
+        auto d = emitter(*g, "drops.json");
+        d->y = 235.52f;
+        al_gfx.drops = d;
+        toolimages[1] = image(*g, tools + "action_tool_2.png", 64, 512);
+    }
+    {
+        auto g = group(3, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
+        toolimages[2] = image(*g, tools + "action_tool_3.png", 64, 64);
+    }
+    {
+        auto g = group(4, 0.5f, 0.5f, 0.95f * W - soX, 0.5f * H);
+        auto pole = g->make<eng::Rect>(12, 1024);
+        pole->setFillColor(0, 0, 0);
+        brushsheet = eng::ImageSheet::grid("images/tools/action_tool_4_sprite.png", 128, 256, 512, 4);
+        eng::SpriteSequence off{.name = "off", .start = 1, .count = 1, .timeMs = 500, .loopCount = 1};
+        eng::SpriteSequence on{.name = "on", .start = 2, .count = 3, .timeMs = 600, .loopCount = 0};
+        auto brush = g->make<eng::Sprite>(brushsheet, std::vector<eng::SpriteSequence>{off, on});
+        brush->setSequence("off");
+        brush->pause();
+        brush->name = "brush";
+        toolimages[3] = brush;
+        auto wd = emitter(*g, "waterdropps.json");
+        al_gfx.waterdropps = wd;
+    }
+    {
+        auto g = group(5, 0.5f, 0.5f, 0, 0);
+        g->anchorChildren = false;  // the magnifier builds its own view
+    }
+    {
+        auto g = group(6, 0.85f, 0.06f, 0.5f * W, 0.7f * H);
+        al_gfx.tool6hitcircle = circle(*g, 8, -98, -271.36f, "tool6hitcircle", false);
+        auto s = emitter(*g, "strahl.json");
+        s->y = -235.52f;
+        al_gfx.tool6strahl = s;
+        toolimages[5] = image(*g, tools + "action_tool_6.png", 64, 512);
+    }
+    {
+        auto g = group(7, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
+        toolimages[6] = image(*g, tools + "action_tool_7.png", 64, 64);
+    }
+    {
+        auto g = group(8, 0.8f, 0.8f, 0.5f * W, 0.7f * H);
+        auto e1 = emitter(*g, "magicstick.json");
+        e1->x = e1->y = -14;
+        auto e2 = emitter(*g, "magicstick2.json");
+        e2->x = e2->y = -12;
+        al_gfx.magicemitter = e1;
+        al_gfx.magicemitter2 = e2;
+        toolimages[7] = image(*g, tools + "action_tool_8.png", 64, 64);
+        al_gfx.magiccircle = circle(*g, 4, -14, -14, "magiccircle", false);
+    }
+    {
+        auto g = group(9, 0.8f, 0.7f, 0.5f * W, 0.7f * H);
+        toolimages[8] = image(*g, tools + "action_tool_9.png", 64, 64);
+        auto f = emitter(*g, "foen2.json");
+        f->x = -14;
+        f->y = -7;
+        al_gfx.foenemitter = f;
+        al_gfx.foencircle = circle(*g, 6, -58, -8, "foencircle", false);
+    }
+    {
+        auto g = group(10, 0.4f, 0.4f, 0.8f * W, 0.8f * H);
+        auto e = emitter(*g, "glowtool.json");
+        e->x = e->y = -8;
+        al_gfx.glowtool = e;
+        al_gfx.glowtoolcircle = circle(*g, 6, -8, -8, "glowtoolcircle", true);
+        toolimages[9] = image(*g, tools + "action_tool_10.png", 64, 64);
+    }
+}
+
+void Level::startupTimers() {
+    timer(2000, [this] { selectorTurn(); });
+    timer(2450, [this] {
+        if (auto t = toolgroups[0].lock()) t->toFront();
+        if (auto b = bonusstargroup.lock()) b->toFront();
+    });
+    timer(2500, [this] {
+        auto t = toolgroups[0].lock();
+        if (!t) return;
+        tween(*t, {{"alpha", 1}}, {.timeMs = 380, .easing = eng::easing::outQuad, .tag = "toolblend",
+                                   .onComplete = [this] {
+                                       if (auto t1 = toolgroups[0].lock()) t1->toFront();
+                                       if (auto b = bonusstargroup.lock()) b->toFront();
+                                       if (auto c = al_groups.objgroup.lock())
+                                           c->onTouch = [this](eng::TouchEvent& e) { return object_touch_listener(e); };
+                                       if (auto d = al_gfx.drawbg.lock())
+                                           d->onTouch = [this](eng::TouchEvent& e) { return drawbg_touch_listener(e); };
+                                   }});
+    });
+}
+
+void Level::selectorTurn() {
+    auto sel = al_gfx.btn_selector.lock();
+    if (!sel) return;
+    tween(*sel, {{"rotation", 360}}, {.timeMs = 32000, .onComplete = [this] {
+        auto s = al_gfx.btn_selector.lock();
+        if (!s) return;
+        s->rotation = 0;
+        if (s->isVisible && safecheck) selectorTurn();
+    }});
+}
+
+void Level::countupnowPrint() {
+    if (!h.ManiacPrint) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d ", starcountnumbertopright);
+    h.ManiacPrint(text, 0.94f * h.W - h.soX, h.soY + 14);
+}
+
+}  // namespace cw

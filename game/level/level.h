@@ -1,0 +1,246 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
+#include "engine/display/sprite.h"
+#include "engine/display/tween.h"
+#include "game/level/car_table.h"
+#include "game/level/emitters.h"
+#include "game/level/level_host.h"
+
+namespace cw {
+
+template <class T>
+using Ref = eng::Ref<T>;
+
+// The butterfly's ten landing points on the ground.
+inline constexpr eng::Vec2 kButterflyPoints[10] = {{19, 278},  {38, 269},  {107, 290}, {143, 279}, {156, 285},
+                                                   {188, 271}, {272, 284}, {337, 282}, {345, 269}, {412, 265}};
+
+// One tool button's five meter stars and how many of them are lit (always stars 1 to activestars).
+struct ToolMeter {
+    std::array<Ref<eng::Image>, 5> stars;
+    int activestars = 0;
+};
+
+// Every single display object and emitter of the level, by the names the game gives them.
+struct AlGfx {
+    Ref<eng::Image> carshadow, maintire1, maintire2, tire_1_dirt, tire_2_dirt, mainobject;
+    Ref<LevelEmitter> carfumes;
+    Ref<eng::Sprite> butterfly1;
+    Ref<eng::Image> ufoimage;
+    Ref<LevelEmitter> ufoemitter;
+    std::array<Ref<eng::Image>, 4> clouds;
+    std::vector<Ref<eng::Image>> skystars;
+    Ref<eng::Rect> water1, water2, drawbg;
+    Ref<eng::Circle> CO_circle_1;
+    Ref<LevelEmitter> starburst, btn_selector;
+    Ref<eng::Image> helperhand2, moveoutbutton, Dragon_dirt1;
+    Ref<LevelEmitter> drops, waterdropps, tool6strahl, tropfen, magicemitter, magicemitter2, foenemitter, glowtool;
+    Ref<eng::Circle> tool6hitcircle, magiccircle, foencircle, glowtoolcircle;
+    Ref<LevelEmitter> tiredirtemitter_left, tiredirtemitter_right;
+    Ref<eng::Circle> tirehelper1, tirehelper2;
+    Ref<LevelEmitter> staremitter1, staremitter2, magicdustbomb, magicdustparticles, starglitter;
+    Ref<eng::Image> bonusstar;
+};
+
+struct AlGroups {
+    Ref<eng::Group> objgroup, tiregroup1, tiregroup2, dirtgroup, watergroup, aboveall, skeletongroups, ufo;
+    std::array<Ref<eng::Group>, 4> clouds;
+};
+
+// The play scene's whole run-time: the frame and tool bar of the data module (`loadlevel1`) and the tool
+// logic (`actionListeners`) with its tables. Built afresh on every entry; nothing survives a wash.
+class Level {
+public:
+    explicit Level(LevelHost& host);
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    LevelHost& h;
+
+    // ---- the data module ----
+    struct Gfx {
+        Ref<eng::Image> sky, background, btn_back, star, bottomGui_left, bottomGui_mid, bottomGui_right;
+        Ref<eng::Rect> bottomBG, touchfaenger;
+        Ref<eng::Image> gui_arrow_tab, arrow_up, arrow_down;
+    } gfx;
+    struct Groups {
+        Ref<eng::Group> world, gui, gui_bottom, gui_tab, action_btn;
+        Ref<eng::Container> gui_bottom_container;
+    } groups;
+    eng::SoundId bgsound;
+    int soundplay = 0;  // channel of the playing music, 0 when none
+    std::vector<Ref<eng::Group>> actionbuttons;
+    std::vector<Ref<eng::Image>> ab_images;
+    Ref<eng::Group> view;
+
+    void loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene);
+    void deletestuff();
+    // The entrance timeline, from the scene's show "did".
+    void entrance();
+
+    // Tool bar: strip scrolling, the slide, the shared touch dispatcher, the two level buttons.
+    float stripMinX() const;
+    void clampstrip();
+    bool actionBTN_group_listener(eng::TouchEvent& e);
+    void flingstrip(float d);
+    void toggletoolbar();
+    bool BubbleListener(eng::TouchEvent& e);
+    bool standard_tap_listener(eng::DisplayObject& button);
+    bool stripdragging = false;
+    bool flingguard = false;
+    bool stripHolds = false;
+    int64_t stripTimeSec = 0;
+    float stripPrevX = 0;
+    std::optional<float> stripLatestDelta;
+    bool slidebusy = false;
+    int64_t bubbleTouch = -1;
+
+    // ---- the tool logic ----
+    void createElements(int numButtons, eng::Group& strip, eng::Group& sceneView, int starcount, eng::Image& star,
+                        eng::Image& background, eng::Group& gui, eng::Rect& touchfaenger, eng::Image& btn_back,
+                        eng::Image& rahmen1, eng::Image& rahmen2, eng::Image& rahmen3, const std::string& levelname);
+    void deleteElements();
+
+    AlGfx al_gfx;
+    AlGroups al_groups;
+    std::map<std::string, eng::SoundId> al_sounds;
+    std::array<ToolMeter, 15> toolstars;
+    std::array<Ref<eng::DisplayObject>, 4> dirtlayers;
+    std::array<Ref<eng::Image>, 2> waterlayers;
+    float waterStartY = 0, waterMoveGoalY = 0;
+    std::array<Ref<eng::Sprite>, 5> dirtsplats;
+    std::array<Ref<LevelEmitter>, 5> splatemitters;
+    std::array<int, 5> splatframes{};
+    int splatlayout = 1;
+    std::vector<Ref<LevelEmitter>> balloonsplashemitters;
+    std::array<Ref<eng::Group>, 10> toolgroups;
+    std::array<Ref<eng::DisplayObject>, 10> toolimages;
+    Ref<eng::Group> effectgroup;
+    std::array<Ref<eng::Group>, 15> effectlayers;
+    std::vector<Ref<eng::Image>> foamitems;
+    std::vector<Ref<eng::Group>> washbubbles;
+    std::vector<Ref<LevelEmitter>> glowemitters;
+    Ref<eng::Group> bonusstargroup;
+    Ref<eng::Group> textgroup;
+    std::shared_ptr<eng::ImageSheet> splatsheet, brushsheet, butterflysheet;
+
+    // References held from the call.
+    Ref<eng::Group> bottomgroup, guigroup;
+    Ref<eng::Image> starimg, groundimg, backbutton, rahmen1, rahmen2, rahmen3;
+    Ref<eng::Rect> touchfaenger;
+    std::string levelname;
+    int starcountnumbertopright = 0;
+    CarInfo car{};
+
+    // Run-time state of the tools, meters and the drive (initial values of a fresh wash).
+    int currenttool = 1;
+    bool toolinuse = false;
+    bool collisioncheck = false;
+    int lasteffecttool = 1;
+    bool movingallowed = true;
+    bool moveon = false;
+    bool angleichen = false, angleichen2 = false;
+    std::optional<eng::Vec2> prevTouch;
+    bool selectionfadeStarted = false;
+    bool fallingwaterRunning = false;
+    bool effectbusy = false;
+    std::array<bool, 2> tireSprayStarted{false, false};  // left, right: started during the current contact
+    float globaleffectgroup_offsetvalue = 0;
+    float butterflyOffset = 0;
+    int butterflyPoint = 0;
+    bool bonusstarisactive = false, movestaractive = false;
+    float starposX = 0, starposY = 0;
+    bool delayit = false;
+    bool safecheck = true;
+    bool aquariumactive = false;
+    eng::FrameListeners::Id runtimelistenerId = 0, runtimestarcheckId = 0;
+
+    // Tool selection and dragging.
+    bool AB_tap_listener(eng::Group& button);
+    void pickbutton(eng::Group& button);
+    void selecttool(int n, int current, int saNumber);
+    void stoppToolsWhenNotActive(int index);
+    bool object_touch_listener(eng::TouchEvent& e);
+    bool drawbg_touch_listener(eng::TouchEvent& e);
+    void switchtool(const std::string& phase, int tool);
+    void fallingwater(const std::string& phase, int tool);
+    bool touchontool(float x, float y);
+    // The washing effects (effects.cpp): the effect step and the per-frame pass.
+    void showeffect(eng::Group& tool, eng::TouchPhase phase);
+    void runtimelistener(double nowMs);
+    // Special actions: buttons 11 to 15 hand their number here.
+    std::function<void(int saNumber)> specialActionHook;
+
+    // Meters, the total and the bonus star.
+    void awardstar(int tool);
+    void ShowStarCountEffect(int tool, int star);
+    void countupnow(int delta);
+    void createandshowbonusstar();
+    void movestar();
+    int litMeterStars() const;
+
+    // Drive-in, completion, drive-out.
+    void moveobjectonscreen(eng::Group& car, eng::Group& tire1, eng::Group& tire2, eng::Image& star);
+    void runtimestarcheck(double nowMs);
+    void grow();
+    void getsmall();
+    void movecaroutnow();
+    void hideBonusStar();
+
+    // Timers and transitions that go into the global stashes; their callbacks never outlive the level.
+    eng::TimerHandle timer(double delayMs, std::function<void()> fn, int iterations = 1);
+    eng::TransitionHandle tween(eng::DisplayObject& o, eng::PropValues to, eng::TransitionParams p);
+    eng::TransitionHandle tweenBy(eng::DisplayObject& o, eng::PropValues by, eng::TransitionParams p);
+    eng::TransitionHandle tweenProps(eng::Liveness target, std::vector<eng::TweenProp> props, eng::TransitionParams p);
+    int64_t nowSeconds() const { return h.engine.clock.wallSeconds(); }
+    int rnd(int lo, int hi) { return h.engine.random.between(lo, hi); }
+    void play(const std::string& key, int channel, int loops = 0, double fadeInMs = 0);
+    void stopChannels(int from, int to);
+    std::shared_ptr<LevelEmitter> emitter(eng::Group& parent, const std::string& file) {
+        return newLevelEmitter(h.particles, h.engine.random, parent, file);
+    }
+
+private:
+    // Set-up pieces of createElements, in its order.
+    void loadSounds();
+    void buildScenery(eng::Group& sceneView);
+    void buildStarEffects(eng::Group& strip);
+    void buildCar(eng::Group& sceneView);
+    void buildDirtAndWater();
+    void buildToolEffects(eng::Group& sceneView);
+    void buildSplats(eng::Group& sceneView);
+    void buildTools(eng::Group& sceneView);
+    void startupTimers();
+    // Scenery loops.
+    void ufoCross(bool rightward);
+    void ufoBob(bool down);
+    void cloudDrift(int i, bool rightward);
+    void twinkle(size_t i);
+    void butterflyRest();
+    void butterflyFly();
+    void selectorTurn();
+    void arrowPulse(eng::Image& arrow, bool up);
+
+    void countupnowPrint();
+    std::shared_ptr<std::function<void()>> fallingwaterLoop_;
+    // Objects made before their group exists (the shimmer layers wait for the water group).
+    std::vector<std::shared_ptr<eng::DisplayObject>> keepAlive_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::function<void()> guarded(std::function<void()> fn);
+};
+
+// The circle overlap test of every tool: located by xPos/yPos fields if both exist, else by x and y; true
+// when the distance is strictly less than the sum of the half on-screen widths.
+bool hasCollidedCircle(const eng::DisplayObject* a, const eng::DisplayObject* b);
+
+}  // namespace cw

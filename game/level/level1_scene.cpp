@@ -1,0 +1,143 @@
+#include "game/level/level1_scene.h"
+
+#include <stdexcept>
+
+#include "engine/media/media.h"
+#include "game/shell/bitmap_font.h"
+
+namespace cw {
+
+Level1Scene::Level1Scene(Game& g) : GameScene(g, "level1") {
+    if (!g.services.audio) throw std::runtime_error("the play scene needs the audio channels");
+    if (auto* media = dynamic_cast<eng::Media*>(g.engine.stage.images())) {
+        eng::AssetPaths paths = media->paths();
+        particles_ = std::make_unique<eng::Particles>(
+            [paths](const std::string& name) { return paths.find(name); }, g.engine.random);
+    }
+    host_.reset(new LevelHost{
+        .engine = g.engine,
+        .audio = *g.services.audio,
+        .particles = particles_.get(),
+        .W = g.layout.W,
+        .H = g.layout.H,
+        .soX = g.layout.soX,
+        .soY = g.layout.soY,
+        .language = g.globallanguage,
+        .musicon = g.state.musicon,
+        .nextscene = g.state.nextscene,
+        .starcounter = g.state.starcounter,
+        .returnTo = g.state.returnTo,
+        .buttonsactive = g.buttonsactive,
+        .SpecialActionActive = g.SpecialActionActive,
+        .objectnumber = g.objectnumber,
+        .lastlevel = g.lastlevel,
+        .calledbybutton = g.calledbybutton,
+        .timerStash = g.timerStash,
+        .transitionStash = g.transitionStash,
+        .blendinLoadingScreen = [&g](const std::string& target) { g.blendinLoadingScreen(target); },
+        .blendoutLoadingScreen = [&g] { g.blendoutLoadingScreen(); },
+        .createBitMapFont = [&g]() -> std::shared_ptr<eng::Group> {
+            if (!g.fonttasks) g.fonttasks = std::make_unique<FontTasks>();
+            g.fonttasks->createBitMapFont();
+            return g.fonttasks->textgroup;
+        },
+        .ManiacPrint = [&g](const std::string& text, float x, float y) {
+            if (g.fonttasks) g.fonttasks->ManiacPrint(text, x, y);
+        },
+        .writeStarFile = [&g](int total) { g.writeStarFile(total); },
+    });
+}
+
+Level1Scene::~Level1Scene() = default;
+
+void Level1Scene::show(eng::ScenePhase phase) {
+    if (phase == eng::ScenePhase::Will) {
+        game.state.returnTo = "mainmenu";
+        game.engine.touch.setMultitouch(false);
+        game.calledbybutton = false;
+        level_ = std::make_unique<Level>(*host_);
+        level_->loadstuff(view(), game.state.starcounter, game.state.nextscene);
+        return;
+    }
+    if (level_) level_->entrance();
+    // Only the play scene stays: the menu, the splash and the relay go now.
+    game.engine.scenes->removeHidden();
+    game.timer(1, [this] { ++game.garbageCollections; });
+}
+
+void Level1Scene::hide(eng::ScenePhase phase) {
+    if (phase != eng::ScenePhase::Will) return;
+    game.cancelAllTimers();
+    game.engine.transitions.cancelAll();
+    game.cancelAllTransitions();
+}
+
+void Level1Scene::destroy() {
+    if (!level_) return;
+    level_->deletestuff();
+    level_.reset();
+}
+
+nlohmann::json Level1Scene::dumpLevel() {
+    if (!level_) return nullptr;
+    return levelDump(*level_, game.SpecialActionActive);
+}
+
+nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
+    using nlohmann::json;
+    auto alpha = [](const auto& ref) -> json {
+        auto p = ref.lock();
+        return p ? json(p->alpha) : json(nullptr);
+    };
+    json stars = json::array();
+    for (auto& m : l.toolstars) stars.push_back(m.activestars);
+    json splats = json::array();
+    for (auto& s : l.dirtsplats) splats.push_back(alpha(s));
+    auto mo = l.al_gfx.moveoutbutton.lock();
+    auto car = l.al_groups.objgroup.lock();
+    auto bs = l.al_gfx.bonusstar.lock();
+    return {
+        {"total", l.starcountnumbertopright},
+        {"activestars", stars},
+        {"currenttool", l.currenttool},
+        {"toolinuse", l.toolinuse},
+        {"movingallowed", l.movingallowed},
+        {"SpecialActionActive", SpecialActionActive},
+        {"aquariumactive", l.aquariumactive},
+        {"moveoutbutton", mo ? json{{"alpha", mo->alpha}, {"visible", mo->isVisible}} : json(nullptr)},
+        {"carx", car ? json(car->x) : json(nullptr)},
+        {"layers",
+         {{"dirt1", alpha(l.dirtlayers[0])},
+          {"dirt2", alpha(l.dirtlayers[1])},
+          {"algae", alpha(l.dirtlayers[2])},
+          {"oil", alpha(l.dirtlayers[3])},
+          {"soot", alpha(l.al_gfx.Dragon_dirt1)},
+          {"rinse", alpha(l.waterlayers[0])},
+          {"drops", alpha(l.waterlayers[1])},
+          {"water1", alpha(l.al_gfx.water1)},
+          {"water2", alpha(l.al_gfx.water2)},
+          {"tire1dirt", alpha(l.al_gfx.tire_1_dirt)},
+          {"tire2dirt", alpha(l.al_gfx.tire_2_dirt)},
+          {"splats", splats}}},
+        {"foamitems", l.foamitems.size()},
+        {"bonusstar", {{"active", bs && bs->field("isActive") != 0}, {"visible", bs && bs->isVisible}}},
+        // Beyond the contract: the bar and the strip, for the scripted runs.
+        {"stripx", l.groups.action_btn.lock() ? json(l.groups.action_btn.lock()->x) : json(nullptr)},
+        {"stripmin", l.stripMinX()},
+        {"baronscreen", l.groups.gui_tab.lock() ? json(l.groups.gui_tab.lock()->field("isOnScreen") != 0)
+                                                : json(nullptr)},
+        {"bary", l.groups.gui_bottom.lock() ? json(l.groups.gui_bottom.lock()->y) : json(nullptr)},
+        {"toolx", l.toolgroups[size_t(l.currenttool - 1)].lock()
+                      ? json(l.toolgroups[size_t(l.currenttool - 1)].lock()->x) : json(nullptr)},
+        {"tooly", l.toolgroups[size_t(l.currenttool - 1)].lock()
+                      ? json(l.toolgroups[size_t(l.currenttool - 1)].lock()->y) : json(nullptr)},
+        {"carbody", l.al_gfx.mainobject.lock() ? json(l.al_gfx.mainobject.lock()->file()) : json(nullptr)},
+        {"ufo", static_cast<bool>(l.al_groups.ufo.lock())},
+    };
+}
+
+void registerLevelScene(Game& game) {
+    game.engine.scenes->registerScene("levels.level1", [&game] { return std::make_unique<Level1Scene>(game); });
+}
+
+}  // namespace cw

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/particles/emitter.h"
+
+namespace cw {
+
+// What the play scene takes from the rest of the game: the engine, the sound channels, the shared state
+// and globals, and the shell's curtain, digit font and star file. The shell fills it from its Game; tests
+// fill it from a small fixture, so the level runs without the shell.
+struct LevelHost {
+    eng::Engine& engine;
+    eng::Audio& audio;
+    eng::Particles* particles = nullptr;  // null: emitters that emit nothing
+
+    float W = 480, H = 320, soX = 0, soY = 0;
+    std::string language = "en";
+
+    // The shared scene state record.
+    int& musicon;
+    std::string& nextscene;
+    int& starcounter;
+    std::string& returnTo;
+
+    // Globals of the start-up.
+    int& buttonsactive;
+    bool& SpecialActionActive;
+    int& objectnumber;
+    int& lastlevel;
+    bool& calledbybutton;
+    std::vector<eng::TimerHandle>& timerStash;
+    std::vector<eng::TransitionHandle>& transitionStash;
+
+    // The curtain: close towards a scene, open.
+    std::function<void(const std::string& target)> blendinLoadingScreen;
+    std::function<void()> blendoutLoadingScreen;
+    // The digit font: a fresh, empty digit group; print right-aligned at (x, y) into it.
+    std::function<std::shared_ptr<eng::Group>()> createBitMapFont;
+    std::function<void(const std::string& text, float x, float y)> ManiacPrint;
+    // Rewrites the star file whole with the total.
+    std::function<void(int total)> writeStarFile;
+};
+
+}  // namespace cw

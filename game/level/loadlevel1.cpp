@@ -1,0 +1,386 @@
+// The play scene's data module: the fixed frame of the screen and the tool bar, then createElements.
+#include <cmath>
+
+#include "game/level/level.h"
+
+namespace cw {
+namespace {
+constexpr float kButtonW = 64, kButtonH = 78;
+constexpr int kButtons = 15;
+constexpr float kTabH = 21;
+// The bar group spans the tab's top (-44 - 21/2) to the frames' bottom (73/2).
+constexpr float kBarH = 36.5f + 44 + kTabH / 2;
+
+std::shared_ptr<eng::Image> image(eng::Group& g, const std::string& file, float w, float hgt) {
+    auto i = g.make<eng::Image>(file, w, hgt);
+    i->name = file;
+    return i;
+}
+}  // namespace
+
+void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene) {
+    const float W = h.W, H = h.H, soX = h.soX, soY = h.soY;
+    const float m = 2 + soX;
+    view = sceneView.shared_from_this() ? std::static_pointer_cast<eng::Group>(sceneView.shared_from_this())
+                                        : nullptr;
+
+    auto world = std::make_shared<eng::Group>();
+    auto gui = std::make_shared<eng::Group>();
+    auto tab = std::make_shared<eng::Group>();
+    auto bottom = std::make_shared<eng::Group>();
+    auto strip = std::make_shared<eng::Group>();
+    auto container = std::make_shared<eng::Container>(474 - 2 * m, 66);
+    world->name = "world";
+    gui->name = "gui";
+    bottom->name = "gui_bottom";
+    strip->name = "action_btn";
+    groups = {world, gui, bottom, tab, strip, container};
+
+    bgsound = h.audio.load("sounds/Orlin/LevelTheme.mp3");
+
+    auto catcher = std::make_shared<eng::Rect>(W - 2 * soX, H - 2 * soY);
+    catcher->x = W / 2;
+    catcher->y = H / 2;
+    catcher->alpha = 0.002f;
+    catcher->isVisible = false;
+    catcher->name = "touchfaenger";
+    gfx.touchfaenger = catcher;
+
+    auto sky = image(*world, "images/mainmenu/menusky.jpg", 570 - 2 * soX, 360 - 2 * soY);
+    sky->x = W / 2;
+    sky->y = soY + sky->height / 2;
+    auto ground = image(*world, "images/levels_gfx/level_1/ground.png", 570 - 2 * soX, 360 - 2 * soY);
+    ground->x = W / 2;
+    ground->y = H / 2;
+    gfx.sky = sky;
+    gfx.background = ground;
+
+    auto back = image(*gui, "images/levels_gfx/level_1/backbutton.png", 64, 48);
+    back->anchorX = back->anchorY = 0;
+    back->x = soX;
+    back->y = soY;
+    back->xScale = back->yScale = 0.6f;
+    back->alpha = 0;
+    back->name = "goback";
+    back->onTap = [this](eng::TapEvent& e) { return standard_tap_listener(*e.target); };
+    gfx.btn_back = back;
+
+    auto star = image(*gui, "images/mainmenu/star_on.png", 22, 22);
+    star->anchorX = 1;
+    star->anchorY = 0;
+    star->x = W - soX - 2;
+    star->y = soY + 2;
+    star->alpha = 0;
+    gfx.star = star;
+
+    // The tab with its two pulsing arrows.
+    tab->name = "guitab";
+    tab->fields["isOnScreen"] = 1;
+    gfx.gui_arrow_tab = image(*tab, "images/levels_gfx/gui_bottom_tab.png", 64, kTabH);
+    auto up = image(*tab, "images/levels_gfx/gui_bottom_tab_arrow_up.png", 64, kTabH);
+    auto down = image(*tab, "images/levels_gfx/gui_bottom_tab_arrow_down.png", 64, kTabH);
+    up->isVisible = false;
+    for (auto& a : {up, down}) {
+        a->xScale = a->yScale = 0.9f;
+        arrowPulse(*a, true);
+    }
+    gfx.arrow_up = up;
+    gfx.arrow_down = down;
+    bottom->insert(tab);
+
+    auto backing = bottom->make<eng::Rect>(474 - 2 * m, 68);
+    backing->setFillColor(1, 1, 1);
+    backing->alpha = 0.45f;
+    backing->x = W / 2;
+    backing->name = "bottomBG";
+    gfx.bottomBG = backing;
+    container->x = W / 2;
+    bottom->insert(container);
+
+    auto left = std::make_shared<eng::Image>("images/levels_gfx/gui_bottom_left2.png", 20, 73);
+    auto mid = std::make_shared<eng::Image>("images/levels_gfx/gui_bottom_mid2.png", 440 - 2 * m, 73);
+    auto right = std::make_shared<eng::Image>("images/levels_gfx/gui_bottom_right2.png", 20, 73);
+    left->x = 10 + m;
+    mid->x = 20 + m + mid->width / 2;
+    right->x = 20 + m + mid->width + 10;
+    bottom->insert(mid);
+    bottom->insert(left);
+    bottom->insert(right);
+    gfx.bottomGui_left = left;
+    gfx.bottomGui_mid = mid;
+    gfx.bottomGui_right = right;
+
+    bottom->y = H - soY - 36.5f;
+    tab->x = soX + 36;
+    tab->y = -44;
+
+    for (int n = 1; n <= kButtons; ++n) {
+        auto b = strip->make<eng::Group>();
+        b->name = "actionbutton" + std::to_string(n);
+        b->fields["index"] = n;
+        b->fields["isSpecial"] = n > 10;
+        b->fields["SA_number"] = n > 10 ? n : 0;
+        b->fields["isActive"] = 1;
+        auto img = b->make<eng::Image>("images/levels_gfx/actionbuttons1/btn_action_" + std::to_string(n) + ".png",
+                                       kButtonW, kButtonH);
+        b->x = 32 + soX + kButtonW * float(n - 1) - W / 2 + 6;
+        b->y = kButtonH;
+        b->onTap = [this, g = b.get()](eng::TapEvent&) { return AB_tap_listener(*g); };
+        actionbuttons.push_back(b);
+        ab_images.push_back(img);
+    }
+    container->insert(strip);
+    strip->onTouch = [this](eng::TouchEvent& e) { return actionBTN_group_listener(e); };
+    tab->onTouch = [this](eng::TouchEvent& e) { return BubbleListener(e); };
+    gui->insert(bottom);
+
+    sceneView.insert(world);
+    sceneView.insert(gui);
+
+    createElements(kButtons, *strip, sceneView, starcounter, *star, *ground, *gui, *catcher, *back, *left, *mid,
+                   *right, nextscene);
+
+    gui->insert(catcher);
+    catcher->onTouch = [this](eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Began) h.engine.touch.setFocus(e.target, e.id);
+        else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled)
+            h.engine.touch.setFocus(nullptr, e.id);
+        return true;
+    };
+}
+
+void Level::arrowPulse(eng::Image& arrow, bool up) {
+    tween(arrow, {{"xScale", up ? 1.0f : 0.9f}, {"yScale", up ? 1.0f : 0.9f}},
+          {.timeMs = 2600, .delayMs = 4, .easing = eng::easing::inOutQuad,
+           .onComplete = [this, a = Ref<eng::Image>(arrow.shared_from_this()), up] {
+               if (auto p = a.lock()) arrowPulse(*p, !up);
+           }});
+}
+
+void Level::entrance() {
+    h.blendoutLoadingScreen();
+    if (h.musicon == 1) {
+        h.audio.setVolume(0, 2);
+        eng::PlayOptions o;
+        o.channel = 2;
+        o.loops = -1;
+        if (h.audio.play(bgsound, o)) soundplay = 2;
+        h.audio.fade(2, 1200, 1);
+    }
+    for (size_t i = 0; i < actionbuttons.size(); ++i)
+        if (auto b = actionbuttons[i].lock())
+            tween(*b, {{"y", 0}}, {.timeMs = 500, .delayMs = 2000 + 250.0 * double(i + 1),
+                                   .easing = eng::easing::outBounce});
+    if (auto b = gfx.btn_back.lock()) tween(*b, {{"alpha", 1}}, {.timeMs = 400, .delayMs = 2600});
+    timer(4500, [this] {
+        auto hand = al_gfx.helperhand2.lock();
+        if (!hand) return;
+        hand->toFront();
+        tween(*hand, {{"alpha", 1}}, {.timeMs = 280, .easing = eng::easing::inQuad, .onComplete = [this] {
+            auto hd = al_gfx.helperhand2.lock();
+            if (!hd) return;
+            tween(*hd, {{"x", 0.1f * h.W}}, {.timeMs = 1600, .easing = eng::easing::inQuad, .onComplete = [this] {
+                if (auto hh = al_gfx.helperhand2.lock())
+                    tween(*hh, {{"alpha", 0}}, {.timeMs = 280, .easing = eng::easing::outQuad});
+            }});
+        }});
+    });
+}
+
+// ---- the strip ----
+
+float Level::stripMinX() const { return -(kButtonW * kButtons) / 2 - 2 * h.soX - 12; }
+
+void Level::clampstrip() {
+    auto s = groups.action_btn.lock();
+    if (!s) return;
+    s->x = std::clamp(s->x, stripMinX(), 0.0f);
+}
+
+bool Level::actionBTN_group_listener(eng::TouchEvent& e) {
+    auto strip = groups.action_btn.lock();
+    if (!strip) return false;
+    switch (e.phase) {
+        case eng::TouchPhase::Began: {
+            if (h.buttonsactive != 1 || toolinuse || aquariumactive) return false;
+            h.engine.touch.setFocus(strip.get(), e.id);
+            stripHolds = true;
+            stripdragging = true;
+            h.engine.transitions.cancelTag("actionBTN_group");
+            flingguard = false;
+            stripTimeSec = nowSeconds();
+            stripPrevX = e.x;
+            if (currenttool != 5 && touchontool(e.x, e.y)) {
+                // The finger is on the tool in hand: let the car or the draw area beneath drag it.
+                stripdragging = false;
+                stripHolds = false;
+                h.engine.touch.setFocus(nullptr, e.id);
+                return false;
+            }
+            return true;
+        }
+        case eng::TouchPhase::Moved: {
+            if (!stripHolds) return false;
+            float dx = e.x - stripPrevX;
+            stripdragging = true;
+            stripPrevX = e.x;
+            strip->x += dx;
+            clampstrip();
+            stripTimeSec = nowSeconds();
+            stripLatestDelta = dx;
+            return true;
+        }
+        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::Cancelled: {
+            if (!stripHolds) return false;
+            if (stripLatestDelta) flingstrip(*stripLatestDelta);
+            stripdragging = false;
+            stripHolds = false;
+            h.engine.touch.setFocus(nullptr, e.id);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Level::flingstrip(float d) {
+    if (flingguard) return;
+    flingguard = true;
+    auto strip = groups.action_btn.lock();
+    if (!strip || nowSeconds() != stripTimeSec) return;  // a late release: no fling until the next touch
+    float to = std::clamp(strip->x + 15 * d, stripMinX(), 0.0f);
+    tween(*strip, {{"x", to}}, {.timeMs = std::fabs(15 * d * 3), .easing = eng::easing::outSine,
+                                .tag = "actionBTN_group", .onComplete = [this] { flingguard = false; }});
+}
+
+// ---- the bar's slide ----
+
+void Level::toggletoolbar() {
+    if (slidebusy) return;
+    auto tab = groups.gui_tab.lock();
+    auto bar = groups.gui_bottom.lock();
+    if (!tab || !bar) return;
+    slidebusy = true;
+    const float d = 0.8f * kTabH;
+    const float s = kBarH - kTabH;
+    play("click", 3);
+    const bool hiding = tab->field("isOnScreen") != 0;
+    const float dir = hiding ? 1.0f : -1.0f;
+    tab->fields["isOnScreen"] = hiding ? 0 : 1;
+    auto frames = {rahmen1, rahmen2, rahmen3};
+    if (!hiding) {
+        bar->isVisible = true;
+        for (auto& f : frames)
+            if (auto p = f.lock()) p->isVisible = true;
+        butterflyOffset = 0;
+        if (auto b = al_gfx.butterfly1.lock(); b && b->sequence() == "sit")
+            tweenBy(*b, {{"y", -d}}, {.timeMs = 310, .delayMs = 1, .easing = eng::easing::inQuad});
+    }
+    tweenBy(*bar, {{"y", dir * s}},
+            {.timeMs = 320, .delayMs = 1, .easing = hiding ? eng::easing::inQuad : eng::easing::outQuad,
+             .onComplete = [this, hiding] {
+                 slidebusy = false;
+                 if (auto a = gfx.arrow_down.lock()) a->isVisible = !hiding;
+                 if (auto a = gfx.arrow_up.lock()) a->isVisible = hiding;
+                 if (hiding)
+                     for (auto& f : {rahmen1, rahmen2, rahmen3})
+                         if (auto p = f.lock()) p->isVisible = false;
+             }});
+    eng::TransitionParams follow{.timeMs = 310, .delayMs = 1, .easing = eng::easing::inQuad};
+    if (hiding) {
+        if (auto b = al_gfx.butterfly1.lock(); b && b->sequence() == "sit") tweenBy(*b, {{"y", d}}, follow);
+        butterflyOffset = d;
+    }
+    if (auto eg = effectgroup.lock()) {
+        auto p = follow;
+        p.onComplete = [this, hiding, d] { globaleffectgroup_offsetvalue = hiding ? d : 0; };
+        tweenBy(*eg, {{"y", dir * d}}, p);
+    }
+    auto carg = al_groups.objgroup.lock();
+    if (auto sh = al_gfx.carshadow.lock(); sh && carg) tween(*sh, {{"y", carg->y + dir * d}}, follow);
+    if (carg) tweenBy(*carg, {{"y", dir * d}}, follow);
+    if (auto g = groundimg.lock()) tweenBy(*g, {{"y", dir * d}}, follow);
+}
+
+// ---- the shared touch dispatcher and the two level buttons ----
+
+bool Level::BubbleListener(eng::TouchEvent& e) {
+    if (toolinuse) return false;
+    if (e.phase == eng::TouchPhase::Began) {
+        if (h.buttonsactive != 1 || stripdragging || !e.target) return true;
+        h.engine.touch.setFocus(e.target, e.id);
+        bubbleTouch = e.id;
+        h.buttonsactive = 0;
+        const std::string& name = e.target->name;
+        if (name == "bonusstar") {
+            auto s = al_gfx.bonusstar.lock();
+            if (s && s->field("isActive") != 0 && s->isVisible) {
+                play("starfly", 6);
+                movestar();
+            }
+        } else if (name == "guitab") {
+            toggletoolbar();
+        } else if (name == "bug") {
+            // The alien bugs come with the magnifier.
+        } else {
+            // A wash bubble pops: the washing effects own it.
+        }
+    } else if ((e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) && bubbleTouch == e.id) {
+        bubbleTouch = -1;
+        h.engine.touch.setFocus(nullptr, e.id);
+        timer(100, [this] { h.buttonsactive = 1; });
+    }
+    return true;
+}
+
+void Level::hideBonusStar() {
+    if (auto g = bonusstargroup.lock()) g->isVisible = false;
+    if (auto s = al_gfx.bonusstar.lock()) s->isVisible = false;
+    if (auto g = al_gfx.starglitter.lock()) {
+        g->stop();
+        g->isVisible = false;
+    }
+}
+
+bool Level::standard_tap_listener(eng::DisplayObject& button) {
+    if (h.buttonsactive != 1 || toolinuse || aquariumactive) return true;
+    if (button.name == "goback") {
+        hideBonusStar();
+        h.blendinLoadingScreen("mainmenu");
+        safecheck = false;
+        h.audio.fade(2, 1200, 0);
+        play("click", 3);
+    } else if (button.name == "goforward") {
+        h.buttonsactive = 0;
+        h.SpecialActionActive = true;
+        hideBonusStar();
+        movecaroutnow();
+        play("click", 3);
+    }
+    return true;
+}
+
+void Level::deletestuff() {
+    deleteElements();
+    for (auto it = actionbuttons.rbegin(); it != actionbuttons.rend(); ++it) {
+        size_t i = size_t(actionbuttons.rend() - it - 1);
+        if (auto img = ab_images[i].lock()) img->removeSelf();
+        if (auto b = it->lock()) b->removeSelf();
+    }
+    actionbuttons.clear();
+    ab_images.clear();
+    if (soundplay) h.audio.stop(soundplay);
+    soundplay = 0;
+    stopChannels(10, 32);
+    h.audio.unload(bgsound);
+    for (auto* r : {&gfx.sky, &gfx.background, &gfx.btn_back, &gfx.star, &gfx.bottomGui_left, &gfx.bottomGui_mid,
+                    &gfx.bottomGui_right, &gfx.gui_arrow_tab, &gfx.arrow_up, &gfx.arrow_down})
+        if (auto p = r->lock()) p->removeSelf();
+    for (auto* r : {&gfx.bottomBG, &gfx.touchfaenger})
+        if (auto p = r->lock()) p->removeSelf();
+    if (auto c = groups.gui_bottom_container.lock()) c->removeSelf();
+    for (auto* g : {&groups.action_btn, &groups.gui_tab, &groups.gui_bottom, &groups.gui, &groups.world})
+        if (auto p = g->lock()) p->removeSelf();
+}
+
+}  // namespace cw

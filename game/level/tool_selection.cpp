@@ -1,0 +1,325 @@
+// Picking a washing tool on the bar and dragging it over the car and the rest of the screen.
+#include "game/level/level.h"
+
+namespace cw {
+
+bool Level::AB_tap_listener(eng::Group& button) {
+    if (h.buttonsactive != 1 || aquariumactive) return true;
+    h.engine.transitions.cancelTag("actionBTN_group");
+    flingguard = false;
+    play("actionbuttonclick", 4);
+    stoppToolsWhenNotActive(int(button.field("index")));
+    pickbutton(button);
+    return true;
+}
+
+void Level::pickbutton(eng::Group& button) {
+    selecttool(int(button.field("index")), currenttool, int(button.field("SA_number")));
+    // The marker follows the tap, for special buttons too.
+    auto sel = al_gfx.btn_selector.lock();
+    if (sel && button.numChildren() > 0)
+        if (auto* back = dynamic_cast<eng::Group*>(button.child(0)); back && back->name == "backgroup")
+            back->insert(std::static_pointer_cast<eng::DisplayObject>(sel));
+}
+
+void Level::selecttool(int n, int current, int saNumber) {
+    if (saNumber != 0) {
+        if (specialActionHook) specialActionHook(saNumber);
+        return;
+    }
+    if (n < 1 || n > 10) return;
+    auto t = toolgroups[size_t(n - 1)].lock();
+    if (!t) return;
+    if (n != current) {
+        for (auto& r : toolgroups)
+            if (auto g = r.lock()) {
+                g->alpha = 0;
+                g->fields["isActive"] = 0;
+            }
+        if (selectionfadeStarted) h.engine.transitions.cancelTag("toolblend");
+        // Tool 5 builds its magnified view first; the magnifier comes with its own issue.
+        if (auto c = toolgroups[size_t(current - 1)].lock()) {
+            t->x = c->x;
+            t->y = c->y;
+        }
+        currenttool = n;
+        if (auto sb = al_gfx.starburst.lock()) {
+            sb->toFront();
+            sb->x = t->x;
+            sb->y = t->y;
+            sb->start();
+        }
+        t->toFront();
+        if (auto b = bonusstargroup.lock()) b->toFront();
+        t->isVisible = true;
+        t->fields["isActive"] = 1;
+        tween(*t, {{"alpha", 1}}, {.timeMs = 220, .delayMs = 1, .easing = eng::easing::outQuad, .tag = "toolblend"});
+        selectionfadeStarted = true;
+    } else if (n == 5) {
+        t->x = h.W / 2;
+        t->y = h.H / 2;
+        t->isVisible = true;
+    }
+}
+
+void Level::stoppToolsWhenNotActive(int index) {
+    if (index == lasteffecttool || lasteffecttool != 4) return;
+    if (auto b = std::dynamic_pointer_cast<eng::Sprite>(toolimages[3].lock())) {
+        b->setSequence("off");
+        b->pause();
+    }
+    if (auto w = al_gfx.waterdropps.lock()) w->stop();
+}
+
+namespace {
+bool backCorner(const LevelHost& h, float x, float y) { return x < 48 + h.soX && y < 28 + h.soY; }
+}  // namespace
+
+bool Level::object_touch_listener(eng::TouchEvent& e) {
+    auto t = toolgroups[size_t(currenttool - 1)].lock();
+    if (!t) return true;
+    switch (e.phase) {
+        case eng::TouchPhase::Began:
+            if (h.buttonsactive != 1 || stripdragging || !movingallowed) return true;
+            if (backCorner(h, e.x, e.y)) return true;
+            t->x = e.x;
+            t->y = e.y;
+            prevTouch = eng::Vec2{e.x, e.y};
+            showeffect(*t, e.phase);
+            moveon = false;
+            switchtool("on", currenttool);
+            toolinuse = true;
+            return true;
+        case eng::TouchPhase::Moved:
+            if (h.buttonsactive != 1 || stripdragging) return true;
+            if (!angleichen2 && t->x != e.x && t->y != e.y) {
+                t->x = e.x;
+                t->y = e.y;
+                angleichen2 = true;
+            }
+            if (prevTouch) {
+                t->x += e.x - prevTouch->x;
+                t->y += e.y - prevTouch->y;
+                prevTouch = eng::Vec2{e.x, e.y};
+            } else {
+                prevTouch = eng::Vec2{e.x, e.y};
+                t->x = e.x;
+                t->y = e.y;
+                switchtool("on", currenttool);
+            }
+            toolinuse = true;
+            showeffect(*t, e.phase);
+            return true;
+        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::Cancelled:
+            showeffect(*t, e.phase);
+            toolinuse = false;
+            angleichen2 = false;
+            switchtool("off", currenttool);
+            return true;
+    }
+    return true;
+}
+
+bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
+    auto t = toolgroups[size_t(currenttool - 1)].lock();
+    if (!t) return false;
+    switch (e.phase) {
+        case eng::TouchPhase::Began:
+            if (h.buttonsactive != 1 || stripdragging) return false;
+            if (backCorner(h, e.x, e.y)) return false;
+            t->x = e.x;
+            t->y = e.y;
+            prevTouch = eng::Vec2{e.x, e.y};
+            moveon = false;
+            switchtool("on", currenttool);
+            toolinuse = true;
+            return false;
+        case eng::TouchPhase::Moved:
+            if (h.buttonsactive != 1 || stripdragging) return false;
+            if (!angleichen && t->x != e.x && t->y != e.y) {
+                t->x = e.x;
+                t->y = e.y;
+                angleichen = true;
+            }
+            if (prevTouch) {
+                t->x += e.x - prevTouch->x;
+                t->y += e.y - prevTouch->y;
+                prevTouch = eng::Vec2{e.x, e.y};
+            } else {
+                prevTouch = eng::Vec2{e.x, e.y};
+                t->x = e.x;
+                t->y = e.y;
+                switchtool("on", currenttool);
+            }
+            toolinuse = true;
+            return false;
+        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::Cancelled:
+            toolinuse = false;
+            angleichen = false;
+            switchtool("off", currenttool);
+            return false;
+    }
+    return false;
+}
+
+void Level::switchtool(const std::string& phase, int tool) {
+    auto start = [](const Ref<LevelEmitter>& r) {
+        if (auto e = r.lock()) e->start();
+    };
+    auto stop = [](const Ref<LevelEmitter>& r) {
+        if (auto e = r.lock()) e->stop();
+    };
+    if (phase == "on") {
+        switch (tool) {
+            case 2:
+                start(al_gfx.drops);
+                play("action2", 10, -1);
+                fallingwater("on", tool);
+                break;
+            case 4: collisioncheck = true; break;
+            case 5: {
+                auto strip = bottomgroup.lock();
+                auto t = toolgroups[4].lock();
+                if (strip && t) {
+                    float top = strip->contentBounds().yMin;
+                    if (top < t->y) t->isVisible = false;
+                }
+                play("action5", 13);
+                break;
+            }
+            case 6:
+                start(al_gfx.tool6strahl);
+                play("action6", 14, -1);
+                h.audio.setVolume(0.3f, 14);
+                collisioncheck = true;
+                break;
+            case 7:
+                start(al_gfx.tropfen);
+                collisioncheck = true;
+                break;
+            case 8:
+                start(al_gfx.magicemitter);
+                start(al_gfx.magicemitter2);
+                collisioncheck = true;
+                break;
+            case 9:
+                start(al_gfx.foenemitter);
+                play("action9", 17, -1);
+                collisioncheck = true;
+                break;
+            case 10:
+                start(al_gfx.glowtool);
+                collisioncheck = true;
+                break;
+            default: break;
+        }
+        return;
+    }
+    // Lifting the finger silences every tool and special-action channel.
+    stopChannels(10, 32);
+    switch (tool) {
+        case 2:
+            h.audio.stop(10);
+            stop(al_gfx.drops);
+            fallingwater("off", tool);
+            break;
+        case 3:
+            stop(al_gfx.tiredirtemitter_left);
+            stop(al_gfx.tiredirtemitter_right);
+            tireSprayStarted = {false, false};
+            break;
+        case 4: {
+            if (auto b = std::dynamic_pointer_cast<eng::Sprite>(toolimages[3].lock())) {
+                b->setSequence("off");
+                b->play();
+            }
+            stop(al_gfx.waterdropps);
+            h.audio.stop(12);
+            collisioncheck = false;
+            h.engine.transitions.cancelTag("buerste");
+            if (auto t = toolgroups[3].lock())
+                tween(*t, {{"y", 0.5f * h.H}}, {.timeMs = 260, .delayMs = 1, .easing = eng::easing::outQuad,
+                                                .tag = "buerste"});
+            break;
+        }
+        case 5: {
+            auto strip = bottomgroup.lock();
+            auto t = toolgroups[4].lock();
+            if (strip && t && strip->contentBounds().yMin >= t->y) t->isVisible = true;
+            break;
+        }
+        case 6:
+            stop(al_gfx.tool6strahl);
+            h.audio.stop(14);
+            h.audio.stop(8);
+            collisioncheck = false;
+            for (auto& e : splatemitters) stop(e);
+            for (auto& e : balloonsplashemitters) stop(e);
+            break;
+        case 7:
+            stop(al_gfx.tropfen);
+            collisioncheck = false;
+            break;
+        case 8:
+            stop(al_gfx.magicemitter);
+            stop(al_gfx.magicemitter2);
+            collisioncheck = false;
+            break;
+        case 9:
+            h.audio.stop(17);
+            stop(al_gfx.foenemitter);
+            collisioncheck = false;
+            break;
+        case 10:
+            stop(al_gfx.glowtool);
+            collisioncheck = false;
+            break;
+        default: break;
+    }
+}
+
+void Level::fallingwater(const std::string& phase, int tool) {
+    auto c = al_gfx.CO_circle_1.lock();
+    if (!c) return;
+    if (phase == "on") {
+        if (fallingwaterRunning) return;
+        fallingwaterRunning = true;
+        auto loop = std::make_shared<std::function<void()>>();
+        *loop = [this, tool, w = std::weak_ptr<std::function<void()>>(loop)] {
+            auto circle = al_gfx.CO_circle_1.lock();
+            auto t = toolgroups[size_t(tool - 1)].lock();
+            if (!circle || !t || !fallingwaterRunning) return;
+            circle->x = t->x;
+            circle->y = t->y;
+            tween(*circle, {{"y", t->y + 128}}, {.timeMs = 180, .tag = "colcircle", .onComplete = [w] {
+                if (auto f = w.lock()) (*f)();
+            }});
+        };
+        fallingwaterLoop_ = loop;
+        (*loop)();
+        collisioncheck = true;
+    } else {
+        if (!fallingwaterRunning) return;
+        h.engine.transitions.cancelTag("colcircle");
+        c->x = 0;
+        c->y = 0;
+        collisioncheck = false;
+        fallingwaterRunning = false;
+        fallingwaterLoop_.reset();
+    }
+}
+
+bool Level::touchontool(float x, float y) {
+    auto t = toolgroups[size_t(currenttool - 1)].lock();
+    if (!t) return false;
+    const float hw = t->contentWidth() / 2, hh = t->contentHeight() / 2;
+    if (x > t->x - hw && x < t->x + hw && y > t->y - hh && y < t->y + hh && !moveon) {
+        moveon = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace cw
