@@ -4,6 +4,7 @@
 #include "game/shell/game.h"
 #include "game/shell/relay_scene.h"
 #include "game/shell/splash_scene.h"
+#include "game/level/level1_scene.h"
 
 namespace cw {
 
@@ -17,6 +18,7 @@ void registerShellScenes(Game& game) {
 void registerScenes(Game& game) {
     registerShellScenes(game);
     registerMenuScene(game);
+    registerLevelScene(game);
 }
 
 }  // namespace cw
