@@ -1,0 +1,12 @@
+#pragma once
+#include "tools/assetgen/draw.h"
+
+namespace assetgen {
+
+// The fifteen tools and special actions as pictures centred on (cx, cy) fitting a box of side s;
+// shared by the tool buttons, the tools in hand and the how-to screen.
+void drawToolIcon(cairo_t* cr, int tool, double cx, double cy, double s);
+void drawHand(cairo_t* cr, double tipX, double tipY, double size, bool pointingDown);
+void drawArrow(cairo_t* cr, double x1, double y, double x2, double thickness, RGB c);  // pointing to x2
+
+}  // namespace assetgen
