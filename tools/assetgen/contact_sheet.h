@@ -11,4 +11,7 @@ namespace assetgen {
 int writeContactSheet(const std::vector<Entry>& entries, const std::string& assetDir, const std::string& out,
                       const std::string& filter);
 
+// The twelve cars assembled from their parts through their masks, for checking dirt against outlines.
+int writeCarPreview(const std::string& assetDir, const std::string& out);
+
 }  // namespace assetgen

@@ -1,5 +1,6 @@
 // assetgen OUTDIR                      draw every image and make every sound of the manifest into OUTDIR
 // assetgen --contact-sheet OUT.png DIR [FILTER]   one labelled PNG of every image (paths containing FILTER)
+// assetgen --car-preview OUT.png DIR              the twelve cars put together from their parts
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     try {
         if (args.size() >= 3 && args[0] == "--contact-sheet")
             return writeContactSheet(loadManifest(manifest), args[2], args[1], args.size() > 3 ? args[3] : "");
+        if (args.size() == 3 && args[0] == "--car-preview") return writeCarPreview(args[2], args[1]);
         if (args.size() == 1 && args[0][0] != '-') return generate(manifest, args[0]);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "assetgen: %s\n", ex.what());

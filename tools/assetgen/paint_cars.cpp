@@ -54,12 +54,12 @@ void paintDirt(Ctx& c, int layer, int d) {
         // heavy mud thrown up from the road: thick at the bottom, patches higher up
         paintField(c, 0, 0, c.w, c.h, [&](double u, double v) {
             double low = std::clamp((v - 90) / 120, 0.0, 1.0);
-            return mud(u, v, seed, 0.3 + 0.45 * low, 70);
+            return mud(u, v, seed, 0.38 + 0.4 * low, 60);
         });
     } else {
         // splashes and drips: smaller spots everywhere
         paintField(c, 0, 0, c.w, c.h, [&](double u, double v) {
-            RGBA m = mud(u, v, seed, 0.28, 26);
+            RGBA m = mud(u, v, seed, 0.4, 24);
             m.r = m.r * 0.9 + 0.08;
             m.g = m.g * 0.9 + 0.06;
             return m;
