@@ -172,6 +172,7 @@ void Level::buildStarEffects(eng::Group& strip) {
     auto bg = std::make_shared<eng::Group>();
     bg->name = "bonusstargroup";
     bonusstargroup = bg;
+    if (view) view->insert(bg);  // brought to the front at the end of the set-up
     al_gfx.magicdustparticles = emitter(*bg, "sternchen.json");
     al_gfx.starglitter = emitter(*bg, "starglitter.json");
     auto bs = image(*bg, "images/mainmenu/star1.png", 64, 64);

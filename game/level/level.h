@@ -17,6 +17,8 @@
 
 namespace cw {
 
+class Washing;
+
 template <class T>
 using Ref = eng::Ref<T>;
 
@@ -178,6 +180,10 @@ public:
     // The washing effects (effects.cpp): the effect step and the per-frame pass.
     void showeffect(eng::Group& tool, eng::TouchPhase phase);
     void runtimelistener(double nowMs);
+    // A wash bubble touched through BubbleListener pops.
+    void popWashBubble(eng::DisplayObject& bubble);
+    // State and hooks of the washing effects (game/level/washing/), made on first use.
+    std::shared_ptr<Washing> washing;
     // Special actions: buttons 11 to 15 hand their number here.
     std::function<void(int saNumber)> specialActionHook;
 

@@ -323,7 +323,7 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
         } else if (name == "bug") {
             // The alien bugs come with the magnifier.
         } else {
-            // A wash bubble pops: the washing effects own it.
+            popWashBubble(*e.target);
         }
     } else if ((e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) && bubbleTouch == e.id) {
         bubbleTouch = -1;
