@@ -181,7 +181,8 @@ void Emitter::advance(double dtMs) {
         const double rate = def_->emissionRate();
         emitCounter_ += dt;
         const size_t free = static_cast<size_t>(maxP) - particles_.size();
-        const size_t n = std::min(free, static_cast<size_t>(std::floor(emitCounter_ * rate)));
+        // In double first: a very long frame must not overflow the count.
+        const size_t n = static_cast<size_t>(std::min(static_cast<double>(free), std::floor(emitCounter_ * rate)));
         for (size_t i = 0; i < n; ++i) emitOne();
         emitCounter_ -= static_cast<double>(n) / rate;
     } else {
