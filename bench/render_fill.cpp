@@ -1,5 +1,7 @@
 // Fill-bound drawing: 32 by 32 pixel textured, alpha-blended sprites over a 960 by 640 target, through the
 // display tree and batcher, against a bare GL loop drawing the same sprites from one vertex buffer.
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -17,9 +19,10 @@ std::vector<eng::Vec2> positions() {
     return p;
 }
 
-double gTree = 0, gBare = 0;
-
-void BM_FillTree(benchmark::State& st) {
+// Both ways drawn in alternation, so that other load on the machine falls on both alike; the medians of
+// each are compared.
+void BM_FillTreeVsBare(benchmark::State& st) {
+    rb::Gl::get();
     auto& gl = rb::Gl::get();
     rb::Images images;
     images.images["ball"] = rb::ball(32);
@@ -27,56 +30,43 @@ void BM_FillTree(benchmark::State& st) {
     stage.setImageSource(&images);
     eng::Viewport vp = gl.window->viewport();
     const float s = vp.scale();
-    for (auto p : positions()) {
+    auto pos = positions();
+    for (auto p : pos) {
         auto img = stage.root().make<eng::Image>("ball", 32 / s, 32 / s);
         img->x = (p.x + 16) / s + vp.soX();
         img->y = (p.y + 16) / s + vp.soY();
     }
-    gl.renderer->drawFrame(stage, vp, 0);
-    eng::glFinishAll();
+    eng::BareSprites bare(*rb::ball(32), pos, 32, 960, 640);
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    std::vector<double> tree, plain;
     for (auto _ : st) {
+        auto t0 = clock::now();
         gl.renderer->drawFrame(stage, vp, 0);
         eng::glFinishAll();
+        auto t1 = clock::now();
+        bare.draw();
+        eng::glFinishAll();
+        auto t2 = clock::now();
+        tree.push_back(ms(t0, t1));
+        plain.push_back(ms(t1, t2));
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     auto stats = gl.renderer->lastStats();
+    st.counters["treeMs"] = median(tree);
+    st.counters["bareMs"] = median(plain);
+    st.counters["ratio"] = median(plain) > 0 ? median(tree) / median(plain) : 0;
     st.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     st.counters["Mpixels"] = static_cast<double>(stats.pixels) / 1e6;
 }
 
-void BM_FillBare(benchmark::State& st) {
-    rb::Gl::get();  // the GL context
-    eng::BareSprites bare(*rb::ball(32), positions(), 32, 960, 640);
-    bare.draw();
-    eng::glFinishAll();
-    for (auto _ : st) {
-        bare.draw();
-        eng::glFinishAll();
-    }
-}
-
-BENCHMARK(BM_FillTree)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_FillBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-// Prints the ratio of the two, measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) {
-            if (r.benchmark_name().find("BM_FillTree") == 0) gTree = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("BM_FillBare") == 0) gBare = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_FillTreeVsBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    if (gTree > 0 && gBare > 0)
-        std::printf("fill ratio tree/bare: %.3f (target <= 1.10)\n", gTree / gBare);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -62,9 +62,10 @@ void Batcher::apply(const Program& p) {
 void Batcher::flush() {
     if (idx_.empty()) {
         verts_.clear();
+        tinted_ = false;
         return;
     }
-    apply(programs_.get(state_.features));
+    apply(programs_.get(state_.features | (tinted_ ? kTint : 0)));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(uint16_t)), idx_.data(),
@@ -77,6 +78,7 @@ void Batcher::flush() {
     ++drawCalls_;
     verts_.clear();
     idx_.clear();
+    tinted_ = false;
 }
 
 }  // namespace eng::gl

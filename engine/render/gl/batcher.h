@@ -51,7 +51,10 @@ public:
         if (verts_.size() + nv > kMaxVerts || idx_.size() + ni > kMaxIndices) flush();
         return static_cast<uint16_t>(verts_.size());
     }
-    void vertex(const Vertex& v) { verts_.push_back(v); }
+    void vertex(const Vertex& v) {
+        tinted_ |= v.rgba != 0xFFFFFFFFu;
+        verts_.push_back(v);
+    }
     void index(uint16_t i) { idx_.push_back(i); }
     // Two triangles over four vertices reserved at base (corners in order around the quad).
     void quadIndices(uint16_t base) {
@@ -75,6 +78,7 @@ private:
     BatchState state_;
     int w_ = 1, h_ = 1;
     int64_t drawCalls_ = 0;
+    bool tinted_ = false;
 };
 
 inline uint32_t packColor(float r, float g, float b, float a) {

@@ -12,7 +12,9 @@ attribute vec2 aUV;
 attribute vec4 aColor;
 uniform vec4 uProj;
 varying vec2 vUV;
+#ifdef TINT
 varying vec4 vColor;
+#endif
 #ifdef MASK
 uniform vec3 uMask0;
 uniform vec3 uMask1;
@@ -20,7 +22,9 @@ varying vec2 vMaskUV;
 #endif
 void main() {
     vUV = aUV;
+#ifdef TINT
     vColor = aColor;
+#endif
 #ifdef MASK
     vec3 p = vec3(aPos, 1.0);
     vMaskUV = vec2(dot(uMask0, p), dot(uMask1, p));
@@ -34,7 +38,9 @@ const char* kFragment = R"(
 precision highp float;
 uniform sampler2D uTex;
 varying vec2 vUV;
+#ifdef TINT
 varying vec4 vColor;
+#endif
 #ifdef WRAP
 uniform vec2 uWrap;  // per axis: 0 clamp, 1 repeat, 2 mirrored repeat
 float wrap1(float u, float mode) {
@@ -58,7 +64,10 @@ void main() {
 #ifdef WRAP
     uv = vec2(wrap1(uv.x, uWrap.x), wrap1(uv.y, uWrap.y));
 #endif
-    vec4 c = texture2D(uTex, uv) * vColor;
+    vec4 c = texture2D(uTex, uv);
+#ifdef TINT
+    c *= vColor;
+#endif
 #ifdef GREY
     c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
 #endif
@@ -102,6 +111,7 @@ const Program& Programs::get(int f) {
     if (f & kGrey) defs += "#define GREY\n";
     if (f & kWobble) defs += "#define WOBBLE\n";
     if (f & kMask) defs += "#define MASK\n";
+    if (f & kTint) defs += "#define TINT\n";
     GLuint vs = compile(GL_VERTEX_SHADER, defs + kVertex);
     GLuint fs = compile(GL_FRAGMENT_SHADER, defs + kFragment);
     p.id = glCreateProgram();

@@ -6,7 +6,8 @@
 namespace eng::gl {
 
 // Shader features; a program is compiled per combination on first use.
-enum Feature : int { kWrap = 1, kGrey = 2, kWobble = 4, kMask = 8, kFeatureCount = 16 };
+// kTint: vertex colours other than opaque white (untinted runs skip the multiply, which matters when fill-bound).
+enum Feature : int { kWrap = 1, kGrey = 2, kWobble = 4, kMask = 8, kTint = 16, kFeatureCount = 32 };
 
 // Vertex attribute locations, fixed for every program.
 enum Attrib : GLuint { kPos = 0, kUV = 1, kColor = 2 };

@@ -33,7 +33,9 @@ TextCache::~TextCache() {
 std::string TextCache::fontFile(const std::string& name) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.size() > 4 && lower.substr(lower.size() - 4) == ".ttf") {
+    // .ttc: collections such as Noto Sans CJK (face 0 is used); .otf: OpenType faces.
+    std::string ext = lower.size() > 4 ? lower.substr(lower.size() - 4) : std::string();
+    if (ext == ".ttf" || ext == ".ttc" || ext == ".otf") {
         std::error_code ec;
         if (std::filesystem::is_regular_file(name, ec)) return name;
     }
