@@ -130,6 +130,11 @@ void AdNetwork::startVideo() {
     auto car = video_->make<RoundedRect>(70.0f, 30.0f, 10.0f);
     car->name = "adVideo.car";
     car->setFillColor(0.9f, 0.25f, 0.3f);
+    std::shared_ptr<Circle> wheels[2];
+    for (auto& w : wheels) {
+        w = video_->make<Circle>(7.0f);
+        w->setFillColor(0.15f, 0.15f, 0.18f);
+    }
     auto bar = video_->make<Rect>(0.0f, 6.0f);
     bar->name = "adVideo.progress";
     bar->anchorX = 0;
@@ -138,7 +143,7 @@ void AdNetwork::startVideo() {
     bar->setFillColor(1, 1, 1, 0.9f);
     auto label = video_->make<Text>("Video", fontFileFor("Video", true), 14.0f);
     label->x = 240;
-    label->y = 52;
+    label->y = 22;
     label->color = {1, 1, 1, 1};
     if (overlay_) overlay_->insert(video_);
 
@@ -146,7 +151,7 @@ void AdNetwork::startVideo() {
     std::weak_ptr<Group> weak = video_;
     double videoMs = std::max(1.0, settings_.videoMs);
     videoFrame_ = frames_.add(
-        [this, weak, sun, car, bar, videoMs](double nowMs) {
+        [this, weak, sun, car, wheels, bar, videoMs](double nowMs) {
             if (weak.expired()) return;
             if (videoStartMs_ < 0) videoStartMs_ = nowMs;
             float p = float(std::clamp((nowMs - videoStartMs_) / videoMs, 0.0, 1.0));
@@ -154,6 +159,10 @@ void AdNetwork::startVideo() {
             sun->y = 150 - 80 * std::sin(p * 3.14159265f);
             car->x = 60 + 360 * p;
             car->y = 200 + 4 * std::sin(float(nowMs) / 60.0f);
+            for (int i = 0; i < 2; ++i) {
+                wheels[i]->x = car->x + (i ? 20.0f : -20.0f);
+                wheels[i]->y = 213;
+            }
             bar->width = 400 * p;
         },
         this);

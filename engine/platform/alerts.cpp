@@ -16,8 +16,13 @@ constexpr float kPanelW = 280, kPad = 16, kButtonH = 36, kGap = 8;
 // Wide enough for any window's margins around the 480 by 320 content.
 constexpr float kShieldSize = 4000;
 
-std::shared_ptr<Text> makeText(Group& g, const std::string& s, float size, bool bold, Color color) {
-    auto t = g.make<Text>(s, fontFileFor(s, bold), size);
+// Wrapped within maxWidth: spaced scripts by the renderer, the others broken here.
+std::shared_ptr<Text> makeText(Group& g, const std::string& s, float size, bool bold, Color color,
+                               float maxWidth) {
+    std::string font = fontFileFor(s, bold);
+    auto widthOf = [&](const std::string& line) { return Text(line, font, size).measuredWidth(); };
+    auto t = g.make<Text>(breakUnspacedLines(s, maxWidth, widthOf), font, size);
+    t->wrapWidth = maxWidth;
     t->align = TextAlign::Center;
     t->color = color;
     return t;
@@ -52,9 +57,8 @@ std::shared_ptr<Group> Alerts::build(const Open& a) {
     panel->setFillColor(0.97f, 0.97f, 0.98f, 1);
     panel->strokeWidth = 1;
     panel->strokeColor = {0.6f, 0.62f, 0.68f, 1};
-    auto title = makeText(*g, a.title, 17, true, {0.1f, 0.1f, 0.15f, 1});
-    auto message = makeText(*g, a.message, 13, false, {0.2f, 0.2f, 0.25f, 1});
-    title->wrapWidth = message->wrapWidth = inner;
+    auto title = makeText(*g, a.title, 17, true, {0.1f, 0.1f, 0.15f, 1}, inner);
+    auto message = makeText(*g, a.message, 13, false, {0.2f, 0.2f, 0.25f, 1}, inner);
     float titleH = a.title.empty() ? 0 : title->measuredHeight();
     float messageH = a.message.empty() ? 0 : message->measuredHeight();
     // Two buttons side by side, more stacked, as phone dialogs do.
@@ -77,7 +81,7 @@ std::shared_ptr<Group> Alerts::build(const Open& a) {
         b->y = buttonsTop + kButtonH / 2 + (row ? 0 : float(i) * (kButtonH + kGap));
         auto face = b->make<RoundedRect>(bw, kButtonH, 9);
         face->setFillColor(0.18f, 0.48f, 0.93f, 1);
-        makeText(*b, a.buttons[i], 15, true, {1, 1, 1, 1});
+        makeText(*b, a.buttons[i], 15, true, {1, 1, 1, 1}, bw - 8);
         int index = int(i) + 1;
         AlertHandle h = a.handle;
         b->onTap = [this, h, index](TapEvent&) {

@@ -76,4 +76,37 @@ std::vector<std::string> fontFallbackChain(bool bold) {
     return out;
 }
 
+std::string breakUnspacedLines(const std::string& utf8, float maxWidth,
+                               const std::function<float(const std::string&)>& widthOf) {
+    if (maxWidth <= 0 || scriptOf(utf8) == Script::Latin) return utf8;
+    // Thai vowel and tone marks sit on the letter before them.
+    auto combining = [](uint32_t cp) {
+        return cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E) ||
+               (cp >= 0x0300 && cp <= 0x036F);
+    };
+    // Closing punctuation never starts a line.
+    auto closing = [](uint32_t cp) {
+        return cp == 0x3001 || cp == 0x3002 || cp == 0xFF01 || cp == 0xFF0C || cp == 0xFF1F || cp == '!' ||
+               cp == '?' || cp == '.' || cp == ',';
+    };
+    std::string out, line;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t start = i;
+        uint32_t cp = nextCodePoint(utf8, i);
+        std::string ch = utf8.substr(start, i - start);
+        if (cp == '\n') {
+            out += line + "\n";
+            line.clear();
+            continue;
+        }
+        if (!line.empty() && !combining(cp) && !closing(cp) && widthOf(line + ch) > maxWidth) {
+            out += line + "\n";
+            line.clear();
+            if (cp == ' ') continue;
+        }
+        line += ch;
+    }
+    return out + line;
+}
+
 }  // namespace eng

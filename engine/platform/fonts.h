@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,14 +7,17 @@
 namespace eng {
 
 // Fonts of Debian's font packages, by fixed path (no fontconfig): DejaVu Sans for Latin (Vietnamese
-// included), Greek and Cyrillic; Noto Sans CJK for Chinese, Japanese and Korean; Noto Sans Thai for Thai.
+// included), Greek and Cyrillic; Noto Sans CJK for Chinese, Japanese and Korean; Loma for Thai (it has
+// Latin letters and punctuation too), else Noto Sans Thai (which has none).
 struct FontFiles {
     static constexpr const char* kLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     static constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-    static constexpr const char* kThai = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
-    static constexpr const char* kThaiBold = "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf";
+    static constexpr const char* kThai = "/usr/share/fonts/truetype/tlwg/Loma.ttf";
+    static constexpr const char* kThaiBold = "/usr/share/fonts/truetype/tlwg/Loma-Bold.ttf";
+    static constexpr const char* kThaiNoto = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
+    static constexpr const char* kThaiNotoBold = "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf";
 };
 
 enum class Script { Latin, Cjk, Thai };
@@ -21,12 +25,18 @@ enum class Script { Latin, Cjk, Thai };
 // The script a text needs beyond Latin, Greek and Cyrillic (the first CJK or Thai letter decides).
 Script scriptOf(std::string_view utf8);
 
+// Breaks text without spaces between words (Chinese, Japanese, Thai) into lines of at most maxWidth,
+// between characters (never before a combining mark), joined by newlines. Spaced text is left to the
+// renderer's word wrap.
+std::string breakUnspacedLines(const std::string& utf8, float maxWidth,
+                               const std::function<float(const std::string&)>& widthOf);
+
 // The font file that covers the text, falling back to DejaVu Sans when the better one is not
 // installed, and to "" (the renderer's default face) when none is.
 std::string fontFileFor(std::string_view utf8, bool bold = false);
 
 // Every face in the order a glyph should be looked up, for renderers that fall back per glyph
-// (the Thai face has no Latin letters or punctuation).
+// (the Noto Thai face has no Latin letters or punctuation).
 std::vector<std::string> fontFallbackChain(bool bold = false);
 
 }  // namespace eng

@@ -161,14 +161,13 @@ TEST(Alerts, TextsUseAFontForTheirScript) {
         OverlayRig rig;
         Alerts alerts(rig.overlay);
         alerts.show(c.text, c.text, {c.text}, {});
-        const char* family = c.script == Script::Cjk    ? "NotoSansCJK"
-                             : c.script == Script::Thai ? "NotoSansThai"
-                                                        : "DejaVuSans";
         int texts = 0;
         std::function<void(DisplayObject&)> walk = [&](DisplayObject& o) {
             if (auto* t = dynamic_cast<Text*>(&o)) {
                 ++texts;
-                EXPECT_NE(t->font.find(family), std::string::npos) << c.text << " in " << t->font;
+                EXPECT_TRUE(t->font == fontFileFor(c.text, false) || t->font == fontFileFor(c.text, true))
+                    << c.text << " in " << t->font;
+                EXPECT_FALSE(t->font.empty());
             }
             if (auto* g = dynamic_cast<Group*>(&o))
                 for (auto& ch : g->children()) walk(*ch);
@@ -181,10 +180,34 @@ TEST(Alerts, TextsUseAFontForTheirScript) {
 TEST(Fonts, ChoiceFollowsTheScriptAndExistsOnDisk) {
     EXPECT_EQ(fontFileFor("Sterne"), FontFiles::kLatin);
     EXPECT_EQ(fontFileFor("Sterne", true), FontFiles::kLatinBold);
-    EXPECT_EQ(fontFileFor("ไม่"), FontFiles::kThai);
+    // Thai prefers Loma (Latin punctuation included) and falls back to Noto Sans Thai.
+    std::string thai = fontFileFor("ไม่");
+    EXPECT_TRUE(thai == FontFiles::kThai || thai == FontFiles::kThaiNoto) << thai;
     EXPECT_EQ(fontFileFor("はい", true), FontFiles::kCjkBold);
     EXPECT_EQ(scriptOf("\xff\xfe broken \xe6"), Script::Latin);  // malformed bytes are not letters
-    EXPECT_EQ(fontFallbackChain().size(), 3u);
+    EXPECT_GE(fontFallbackChain().size(), 3u);
+}
+
+TEST(Fonts, UnspacedScriptsBreakBetweenCharacters) {
+    // Every character one unit wide.
+    auto widthOf = [](const std::string& s) {
+        float n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    struct Case {
+        const char* in;
+        float width;
+        const char* out;
+    } cases[] = {
+        {"星が足りません", 3, "星が足\nりませ\nん"},
+        {"もっと星を集めてね！", 3, "もっと\n星を集\nめてね！"},  // a closing mark stays on its line
+        {"ไม่พอ", 2, "ไม่\nพอ"},  // a tone mark stays on its letter, even past the width
+        {"星星\n不够", 5, "星星\n不够"},
+        {"Not enough stars", 3, "Not enough stars"},  // spaced: the renderer wraps words
+        {"星星不够", 0, "星星不够"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(breakUnspacedLines(c.in, c.width, widthOf), c.out) << c.in;
 }
 
 }  // namespace
