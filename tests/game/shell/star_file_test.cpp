@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/shell/star_file.h"
+#include "shell_rig.h"
+
+namespace cw::test {
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(const std::string& path, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+TEST(StarFile, FirstLaunchCreatesZeroAndNewline) {
+    ShellRig rig;
+    rig.registerWithProbes();
+    rig.game->start();
+    EXPECT_EQ(slurp(rig.starPath()), "0\n");
+    EXPECT_EQ(rig.game->state.starcounter, 0);
+    auto writes = rig.events("file.write");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0]["path"], "starcountVelmo.txt");
+    EXPECT_EQ(writes[0]["content"], "0\n");
+}
+
+TEST(StarFile, ExistingTotalIsReadAndNotRewritten) {
+    ShellRig rig;
+    put(rig.starPath(), "12\n");
+    rig.registerWithProbes();
+    rig.game->start();
+    EXPECT_EQ(rig.game->state.starcounter, 12);
+    EXPECT_EQ(slurp(rig.starPath()), "12\n");
+    EXPECT_TRUE(rig.events("file.write").empty());
+}
+
+// Anything but a non-negative decimal whole number counts as no total: 0, one console line, and the next
+// write replaces the file.
+TEST(StarFile, MalformedContentGivesZeroOneLineAndIsReplaced) {
+    for (const std::string bad : {"", "\n", "stars\n", "-3\n", "12abc\n", "1 2\n", "99999999999\n", "0x10\n"}) {
+        SCOPED_TRACE("content: '" + bad + "'");
+        ShellRig rig;
+        put(rig.starPath(), bad);
+        rig.registerWithProbes();
+        rig.game->start();
+        EXPECT_EQ(rig.game->state.starcounter, 0);
+        int lines = 0;
+        for (const auto& l : rig.console) lines += l.find("Star file") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        EXPECT_TRUE(rig.game->writeStarFile(3));
+        EXPECT_EQ(slurp(rig.starPath()), "3\n");
+    }
+}
+
+TEST(StarFile, ParseAcceptsOnlyDecimalWholeNumbers) {
+    struct Case {
+        std::string in;
+        std::optional<int> out;
+    } cases[] = {{"0\n", 0}, {"12\n", 12}, {"12", 12}, {"12\r\n", 12}, {"007\n", 7}, {"2147483647\n", 2147483647},
+                 {"2147483648\n", std::nullopt}, {"+5\n", std::nullopt}, {" 5\n", std::nullopt},
+                 {"5.0\n", std::nullopt}, {"12\n13\n", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(parseStarCount(c.in), c.out) << "'" << c.in << "'";
+    EXPECT_EQ(formatStarCount(46), "46\n");
+}
+
+// A folder that cannot be made: one console line, the game goes on with the total in memory, and every
+// later write tries again.
+TEST(StarFile, UnwritableFolderKeepsTheGameGoingAndRetries) {
+    ShellRig probe;
+    const std::string blocker = (probe.dir / "blocker").string();
+    put(blocker, "a file where the folder should be");
+    const std::string docs = blocker + "/docs";
+    ShellRig rig(960, 640, docs);
+    rig.registerWithProbes();
+    rig.game->start();
+    EXPECT_EQ(rig.game->state.starcounter, 0);
+    EXPECT_FALSE(rig.game->writeStarFile(5));
+    EXPECT_FALSE(rig.game->writeStarFile(6));
+    int failures = 0;
+    for (const auto& l : rig.console) failures += l.find("Documents") != std::string::npos;
+    EXPECT_EQ(failures, 1);
+    rig.runFrames(10);
+
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(rig.game->writeStarFile(7));
+    EXPECT_EQ(slurp(docs + "/starcountVelmo.txt"), "7\n");
+}
+
+// A write cut off before it is complete leaves the old total, never an empty or torn file.
+TEST(StarFile, InterruptedWriteLeavesTheOldFile) {
+    ShellRig rig;
+    put(rig.starPath(), "12\n");
+    rig.registerWithProbes();
+    rig.game->start();
+    std::string seen;
+    rig.documents->setBeforeRenameHook([&] {
+        seen = slurp(rig.starPath());
+        throw std::runtime_error("power cut");
+    });
+    EXPECT_ANY_THROW(rig.game->writeStarFile(13));
+    EXPECT_EQ(seen, "12\n");
+    EXPECT_EQ(slurp(rig.starPath()), "12\n");
+    rig.documents->setBeforeRenameHook(nullptr);
+    EXPECT_TRUE(rig.game->writeStarFile(13));
+    EXPECT_EQ(slurp(rig.starPath()), "13\n");
+}
+
+}  // namespace
+}  // namespace cw::test
