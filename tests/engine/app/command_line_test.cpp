@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/options.h"
+#include "engine/app/script.h"
+
+namespace eng {
+namespace {
+
+ParsedOptions parse(std::initializer_list<const char*> a) { return parseOptions({a.begin(), a.end()}); }
+
+TEST(Options, EveryOptionIsRead) {
+    auto p = parse({"--lang", "de", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--window", "1280x720",
+                    "--fullscreen", "--script", "s.txt", "--headless", "--seed", "42", "--trace", "t.jsonl",
+                    "--exit-after", "9000"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    const Options& o = p.options;
+    EXPECT_EQ(o.lang, "de");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assets, "/tmp/a");
+    EXPECT_EQ(o.windowW, 1280);
+    EXPECT_EQ(o.windowH, 720);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.exitAfterMs, 9000.0);
+
+    auto d = parse({});
+    ASSERT_TRUE(d.ok());
+    EXPECT_EQ(d.options.windowW, 960);
+    EXPECT_EQ(d.options.windowH, 640);
+    EXPECT_FALSE(d.options.seed);
+    EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--version"}).options.version);
+}
+
+TEST(Options, BadCommandLinesNameTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"game.txt"}, "game.txt"},
+        {{"--lang"}, "--lang"},
+        {{"--script"}, "--script"},
+        {{"--window", "960"}, "--window"},
+        {{"--window", "0x640"}, "--window"},
+        {{"--window", "axb"}, "--window"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "12ab"}, "--seed"},
+        {{"--exit-after", "soon"}, "--exit-after"},
+        {{"--headless"}, "--headless"},
+    };
+    for (const auto& c : cases) {
+        auto p = parseOptions(c.args);
+        EXPECT_FALSE(p.ok()) << c.args[0];
+        EXPECT_NE(p.error.find(c.mentions), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << "one line: " << p.error;
+    }
+}
+
+TEST(Script, CommandsAndTheirArguments) {
+    auto s = parseScript(
+        "# comment\n"
+        "\n"
+        "0 down 10 20\n"
+        "16.5 move 11 -21.5\n"
+        "20 up 500 330\r\n"
+        "100 tap 240 160\n"
+        "200 drag 0 0 100 50 300\n"
+        "300 path 400 0 0 10 10 20 0\n"
+        "400 key back\n"
+        "410 key volumeUp down\n"
+        "500 alert 2\n"
+        "600 screenshot a.png\n"
+        "700 dump d.json\n"
+        "800 quit\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.events.size(), 12u);
+    using K = ScriptEvent::Kind;
+    EXPECT_EQ(s.events[0].kind, K::Down);
+    EXPECT_EQ(s.events[0].line, 3);
+    EXPECT_DOUBLE_EQ(s.events[1].ms, 16.5);
+    EXPECT_FLOAT_EQ(s.events[1].points[1], -21.5f);
+    EXPECT_EQ(s.events[2].kind, K::Up);
+    EXPECT_EQ(s.events[3].kind, K::Tap);
+    EXPECT_EQ(s.events[4].kind, K::Drag);
+    EXPECT_EQ(s.events[4].points, (std::vector<float>{0, 0, 100, 50}));
+    EXPECT_DOUBLE_EQ(s.events[4].durationMs, 300);
+    EXPECT_EQ(s.events[5].kind, K::Path);
+    EXPECT_EQ(s.events[5].points.size(), 6u);
+    EXPECT_DOUBLE_EQ(s.events[5].durationMs, 400);
+    EXPECT_EQ(s.events[6].name, "back");
+    EXPECT_EQ(s.events[6].phase, "");
+    EXPECT_EQ(s.events[7].phase, "down");
+    EXPECT_EQ(s.events[8].button, 2);
+    EXPECT_EQ(s.events[9].name, "a.png");
+    EXPECT_EQ(s.events[10].kind, K::Dump);
+    EXPECT_EQ(s.events[11].kind, K::Quit);
+}
+
+TEST(Script, MalformedLinesGiveTheirLineNumber) {
+    const std::pair<std::string, std::string> bad[] = {
+        {"0 jump 1 2", "line 2:"},
+        {"soon tap 1 2", "line 2:"},
+        {"-5 tap 1 2", "line 2:"},
+        {"100", "line 2:"},
+        {"100 tap 1", "line 2:"},
+        {"100 tap 1 2 3", "line 2:"},
+        {"100 tap x y", "line 2:"},
+        {"100 drag 0 0 1 1", "line 2:"},
+        {"100 path 300 1 1", "line 2:"},
+        {"100 path 300 1 1 2", "line 2:"},
+        {"100 key", "line 2:"},
+        {"100 key back sideways", "line 2:"},
+        {"100 alert 0", "line 2:"},
+        {"100 alert first", "line 2:"},
+        {"100 dump", "line 2:"},
+        {"100 quit now", "line 2:"},
+    };
+    for (const auto& [line, want] : bad) {
+        auto s = parseScript("0 tap 1 1\n" + line + "\n300 quit\n");
+        EXPECT_FALSE(s.ok()) << line;
+        EXPECT_EQ(s.error.rfind(want, 0), 0u) << s.error;
+        EXPECT_TRUE(s.events.empty());
+    }
+}
+
+}  // namespace
+}  // namespace eng
