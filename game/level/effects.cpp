@@ -1,18 +1,25 @@
-// The washing effects' entry points: the effect step of a touch on the car and the per-frame pass.
-// The tools' own branches (foam, rinse, tire and roller brushes, ...) are built on these two.
+// The washing effects' entry points: the effect step of a touch on the car, the per-frame pass and the
+// popping of a wash bubble. The tools' branches live in game/level/washing/.
 #include "game/level/level.h"
+#include "game/level/washing/washing.h"
 
 namespace cw {
+namespace {
+Washing& washingOf(Level& level) {
+    if (!level.washing) level.washing = std::make_shared<Washing>(level);
+    return *level.washing;
+}
+}  // namespace
 
 void Level::showeffect(eng::Group& tool, eng::TouchPhase) {
     stoppToolsWhenNotActive(int(tool.field("index")));
     if (effectbusy) return;
-    // No tool branch acts yet: the step leaves the car as it is and stays free for the next touch.
+    effectbusy = true;
+    washingOf(*this).step(tool);
 }
 
-void Level::runtimelistener(double) {
-    if (!collisioncheck) return;
-    // Per-frame work of the switched-on tool goes here.
-}
+void Level::runtimelistener(double nowMs) { washingOf(*this).framePass(nowMs); }
+
+void Level::popWashBubble(eng::DisplayObject& bubble) { washingOf(*this).popBubble(bubble); }
 
 }  // namespace cw
