@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/clock.h"
@@ -15,6 +16,10 @@ constexpr double kEpsMs = 1e-6;
 
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
+}
+// Volumes are floats; the trace shows them as the decimals they were set to (0.9, not 0.8999999761).
+double traced(float v) {
+    return std::round(double(v) * 1e6) / 1e6;
 }
 }  // namespace
 
@@ -211,7 +216,7 @@ bool Audio::isPaused(int channel) const {
 void Audio::traceVolume(int channel, float volume01, double fadeMs) {
     if (config_.trace)
         config_.trace->write("channel.volume",
-                             {{"channel", channel}, {"volume", volume01}, {"fade", fadeMs}});
+                             {{"channel", channel}, {"volume", traced(volume01)}, {"fade", fadeMs}});
 }
 
 void Audio::setOneVolume(int channel, float volume01) {
@@ -258,7 +263,7 @@ void Audio::fade(int channel, double timeMs, float volume01) {
 void Audio::setMasterVolume(float volume01) {
     master_ = clamp01(volume01);
     for (int c = 1; c <= kChannels; ++c) pushGain(c);
-    if (config_.trace) config_.trace->write("master.volume", {{"volume", master_}});
+    if (config_.trace) config_.trace->write("master.volume", {{"volume", traced(master_)}});
 }
 
 void Audio::pushGain(int channel, bool force) {

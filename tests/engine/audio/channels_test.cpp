@@ -247,6 +247,11 @@ TEST(AudioChannels, GainCombinesChannelVolumeFadeInAndMaster) {
     rig.audio->setVolume(1.0f, 6);
     rig.runTo(2500);
     EXPECT_FLOAT_EQ(rig.audio->getVolume(6), 1.0f);
+    // The trace shows the volume as set, not its float rounding.
+    auto vol = rig.named("channel.volume");
+    ASSERT_FALSE(vol.empty());
+    EXPECT_EQ(vol[0]["volume"], 0.8);
+    EXPECT_EQ(rig.named("master.volume")[0]["volume"], 0.5);
     // Out-of-range values are clamped; channel 0 sets every channel.
     rig.audio->setVolume(3.0f, 0);
     EXPECT_FLOAT_EQ(rig.audio->getVolume(17), 1.0f);
