@@ -6,7 +6,7 @@ out="$2"
 rm -rf "$out" && mkdir -p "$out"
 cat > "$out/script.txt" <<SCRIPT
 9500 tap 240 160
-12000 dump $out/driving.json
+14000 dump $out/driving.json
 21000 dump $out/washing.json
 21100 tap 36 238
 22000 dump $out/hidden.json
