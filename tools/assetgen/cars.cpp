@@ -252,7 +252,10 @@ CarDef makeDef(int n) {
             d.accent = hex(0xffd23f);
             d.outline = {150, 170, 160, 26, 300, 26, 312, 110, 470, 112, 500, 140, 500, 186, 420, 200, 310, 186, 238, 112, 170, 180};
             d.radius = {10, 14, 14, 10, 20, 20, 12, 20, 14, 60, 10};
-            d.extra = [](cairo_t* cr) { roundedRect(cr, 384, 40, 16, 76, 6); };
+            d.extra = [](cairo_t* cr) {
+                roundedRect(cr, 384, 40, 16, 76, 6);
+                roundedRect(cr, 146, 14, 170, 20, 8);
+            };
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
                 glass(cr, {178, 40, 284, 40, 290, 104, 178, 104}, 8);
@@ -260,8 +263,6 @@ CarDef makeDef(int n) {
                 fillOutlined(cr, darker(hex(0x4cc552), 0.2), 2.5);
                 for (int k = 0; k < 4; ++k) line(cr, 340 + k * 28, 146, 340 + k * 28, 172, 4);
                 lamp(cr, 488, 132, 8, 10, hex(0xfff3a0));
-                roundedRect(cr, 146, 14, 170, 20, 8);
-                fillOutlined(cr, hex(0xffd23f), 4);
             };
             break;
         case 10:  // red fire engine with a ladder
@@ -432,13 +433,24 @@ void drawCarBody(Ctx& c, int car, bool de) {
     cairo_push_group(cr);
     if (d.extra) {
         d.extra(cr);
-        fillOutlined(cr, car == 2 ? hex(0x3a8dff) : car == 10 ? hex(0xd9dde3) : darker(d.color, 0.05), kOutline, 0.4);
+        RGB extraColor = car == 2 ? hex(0x3a8dff) : car == 10 ? hex(0xd9dde3) : car == 9 ? hex(0xffd23f) : darker(d.color, 0.05);
+        fillOutlined(cr, extraColor, kOutline, 0.4);
     }
     roundedPoly(cr, d.outline, d.radius);
     fillOutlined(cr, d.color, kOutline, 0.3);
+    // details stay inside the outline, so the mask made from it shows all of the body
+    cairo_save(cr);
+    carSilhouette(cr, car);
+    cairo_clip(cr);
     if (d.details) d.details(c, de);
     roundedPoly(cr, d.outline, d.radius);
     gloss(cr, 0.3);
+    cairo_restore(cr);
+    roundedPoly(cr, d.outline, d.radius);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, kOutline);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
     // wheel wells: the tires behind show through, ringed by a dark well
     for (int w = 1; w <= 2; ++w) {
         TireSpot t = carTire(car, w);

@@ -33,6 +33,11 @@ void paintMask(Ctx& c, int car) {
     }
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
+    // the body's ink outline lies half outside its path: the mask must not shave it off
+    carSilhouette(cr, car);
+    cairo_set_line_width(cr, 6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
 }
 
 // Cars that share a dirt layer number: the layer covers all their bodies (each car's mask trims it).

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -52,18 +53,19 @@ struct Rng {
     double bi() { return next() * 2 - 1; }
 };
 
-// Two-pole state-variable filter; cutoff in Hz may change every sample.
+// State-variable filter in trapezoidal form: stable for any cutoff, which may change every sample.
 struct SVF {
-    double low = 0, band = 0;
+    double ic1 = 0, ic2 = 0;
     double q = 0.7;
     double process(double in, double cutoff, double* high = nullptr, double* bandOut = nullptr) {
-        double f = 2 * std::sin(M_PI * std::min(cutoff, kRate / 6.0) / kRate);
-        double hp = in - low - band / q * 0.5 - band * (1 / q - 0.5);
-        band += f * hp;
-        low += f * band;
-        if (high) *high = hp;
-        if (bandOut) *bandOut = band;
-        return low;
+        double g = std::tan(M_PI * std::clamp(cutoff, 10.0, kRate * 0.45) / kRate), k = 1 / q;
+        double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        double v3 = in - ic2, v1 = a1 * ic1 + a2 * v3, v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2 * v1 - ic1;
+        ic2 = 2 * v2 - ic2;
+        if (high) *high = in - k * v1 - v2;
+        if (bandOut) *bandOut = v1;
+        return v2;
     }
 };
 

@@ -1,0 +1,329 @@
+// Checks the built assets against the manifest: every file the game loads exists, decodes and has the
+// size it is drawn at; masks fit the engine and match their cars; sounds decode at their lengths.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kAssets = CARWASH_ASSET_DIR;
+
+// Read once and kept: loops below iterate over it by reference.
+const nlohmann::json& manifest() {
+    static const nlohmann::json doc = [] {
+        std::ifstream in(std::string(CARWASH_SOURCE_DIR) + "/tools/assetgen/manifest.json");
+        return nlohmann::json::parse(in);
+    }();
+    return doc;
+}
+
+std::string twin(const std::string& p) {
+    auto dot = p.rfind('.');
+    return p.substr(0, dot) + "@2x" + p.substr(dot);
+}
+
+struct Surface {
+    SDL_Surface* s = nullptr;
+    explicit Surface(const std::string& rel) {
+        SDL_Surface* raw = IMG_Load((kAssets + "/" + rel).c_str());
+        if (raw) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Surface() { SDL_FreeSurface(s); }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    int w() const { return s->w; }
+    int h() const { return s->h; }
+    const uint8_t* px(int x, int y) const { return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4; }
+    uint8_t alpha(int x, int y) const { return px(x, y)[3]; }
+    uint8_t red(int x, int y) const { return px(x, y)[0]; }
+};
+
+std::string magic(const std::string& rel, size_t n) {
+    std::ifstream in(kAssets + "/" + rel, std::ios::binary);
+    std::string m(n, '\0');
+    in.read(m.data(), n);
+    return m;
+}
+
+std::vector<nlohmann::json> rows(const std::string& kind) {
+    std::vector<nlohmann::json> out;
+    for (const auto& a : manifest()["assets"])
+        if (kind.empty() || a["kind"] == kind) out.push_back(a);
+    return out;
+}
+
+TEST(AssetManifest, NamesEachFileOnceWithItsSizeAndNumberedFamiliesComplete) {
+    std::set<std::string> paths;
+    for (const auto& a : manifest()["assets"]) {
+        std::string p = a["path"];
+        EXPECT_TRUE(paths.insert(p).second) << "listed twice: " << p;
+        std::string ext = p.substr(p.rfind('.') + 1);
+        EXPECT_EQ(a["format"], ext) << p;
+    }
+    auto has = [&](const std::string& p) { return paths.count(p) == 1; };
+    for (int n = 1; n <= 12; ++n) {
+        const std::string s = std::to_string(n);
+        const std::vector<std::string> family = {"object_mainbody_" + s, "object_mask_" + s,
+                                                 "object_tire_" + s + "_1", "object_tire_" + s + "_2",
+                                                 "object_tire_" + s + "_1_dirt", "object_tire_" + s + "_2_dirt"};
+        for (const std::string& f : family) EXPECT_TRUE(has("images/washingobjects/" + f + ".png")) << f;
+    }
+    for (int n : {2, 10}) EXPECT_TRUE(has("images/washingobjects/object_mainbody_" + std::to_string(n) + "_de.png"));
+    for (int n = 1; n <= 13; ++n) EXPECT_TRUE(has("images/mainmenu/lvlimg_" + std::to_string(n) + ".png"));
+    for (int n : {2, 10, 13}) EXPECT_TRUE(has("images/mainmenu/lvlimg_" + std::to_string(n) + "_de.png"));
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_TRUE(has("images/levels_gfx/actionbuttons1/btn_action_" + std::to_string(n) + ".png"));
+    // the dirt-layer numbers of the car table (6 is never used)
+    for (int d : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12})
+        for (int l : {1, 2})
+            EXPECT_TRUE(has("images/washingobjects/D_dirt_layer_" + std::to_string(l) + "_" + std::to_string(d) + ".png"));
+    for (int e = 1; e <= 3; ++e) {
+        EXPECT_TRUE(has("sounds/Orlin/cars/engine_" + std::to_string(e) + ".mp3"));
+        EXPECT_TRUE(has("sounds/Orlin/cars/horn_" + std::to_string(e) + ".mp3"));
+    }
+    for (int k = 1; k <= 14; ++k)
+        if (k != 9) {
+            EXPECT_TRUE(has("sounds/Orlin/action" + std::to_string(k) + ".mp3")) << k;
+        }
+}
+
+TEST(AssetFiles, EveryImageDecodesAtItsPixelSizeWithItsTwin) {
+    for (const auto& a : manifest()["assets"]) {
+        if (a["kind"] == "sound" || a["kind"] == "music") continue;
+        std::string p = a["path"];
+        int pw = a.contains("pixels") ? a["pixels"][0].get<int>() : a["width"].get<int>();
+        int ph = a.contains("pixels") ? a["pixels"][1].get<int>() : a["height"].get<int>();
+        // the loader may check the format, not only the name
+        if (a["format"] == "jpg") {
+            EXPECT_EQ(magic(p, 2), "\xFF\xD8") << p;
+        } else {
+            EXPECT_EQ(magic(p, 4), "\x89PNG") << p;
+        }
+        Surface img(p);
+        ASSERT_NE(img.s, nullptr) << p << ": " << IMG_GetError();
+        EXPECT_EQ(img.w(), pw) << p;
+        EXPECT_EQ(img.h(), ph) << p;
+        if (a.value("twin2x", false)) {
+            Surface big(twin(p));
+            ASSERT_NE(big.s, nullptr) << twin(p);
+            EXPECT_EQ(big.w(), 2 * pw) << twin(p);
+            EXPECT_EQ(big.h(), 2 * ph) << twin(p);
+        }
+    }
+}
+
+TEST(AssetFiles, SheetsHaveExactlyTheirFrameGrid) {
+    for (const auto& a : rows("sheet")) {
+        const auto& f = a["frames"];
+        int pw = a["pixels"][0], ph = a["pixels"][1];
+        EXPECT_EQ(pw, f["width"].get<int>() * f["columns"].get<int>()) << a["path"];
+        EXPECT_EQ(ph, f["height"].get<int>() * f["rows"].get<int>()) << a["path"];
+        EXPECT_GE(f["columns"].get<int>() * f["rows"].get<int>(), f["count"].get<int>()) << a["path"];
+    }
+}
+
+// Alpha coverage of one frame of a sheet, 0..1.
+double frameInk(const Surface& s, int fx, int fy, int fw, int fh) {
+    long on = 0;
+    for (int y = fy; y < fy + fh; ++y)
+        for (int x = fx; x < fx + fw; ++x) on += s.alpha(x, y) > 128;
+    return double(on) / (fw * fh);
+}
+
+TEST(AssetFiles, DigitFontHoldsItsCharactersInTheirFrames) {
+    Surface font("BitmapFont/font_1.png");
+    ASSERT_NE(font.s, nullptr);
+    ASSERT_EQ(font.w(), 640);
+    ASSERT_EQ(font.h(), 960);
+    std::set<int> drawn = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21, 22, 23};
+    for (int frame = 1; frame <= 400; ++frame) {
+        int fx = ((frame - 1) % 20) * 32, fy = ((frame - 1) / 20) * 48;
+        double ink = frameInk(font, fx, fy, 32, 48);
+        if (drawn.count(frame)) {
+            EXPECT_GT(ink, 0.12) << "frame " << frame << " should hold a bold character";
+        } else {
+            EXPECT_EQ(ink, 0.0) << "frame " << frame << " (space and unmapped frames) should be empty";
+        }
+    }
+    // distinct digits: no two digit frames are the same picture
+    for (int a = 1; a <= 10; ++a)
+        for (int b = a + 1; b <= 10; ++b) {
+            long diff = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 32; ++x) diff += font.alpha((a - 1) * 32 + x, y) != font.alpha((b - 1) * 32 + x, y);
+            EXPECT_GT(diff, 60) << "frames " << a << " and " << b;
+        }
+}
+
+TEST(AssetFiles, MasksSuitTheEngine) {
+    for (const auto& a : rows("mask")) {
+        std::string p = a["path"];
+        Surface m(p);
+        ASSERT_NE(m.s, nullptr) << p;
+        EXPECT_EQ(m.w() % 4, 0) << p;
+        EXPECT_EQ(m.h() % 4, 0) << p;
+        long white = 0;
+        for (int y = 0; y < m.h(); ++y)
+            for (int x = 0; x < m.w(); ++x) {
+                bool border = x < 3 || y < 3 || x >= m.w() - 3 || y >= m.h() - 3;
+                if (border) {
+                    ASSERT_EQ(m.red(x, y), 0) << p << " border at " << x << "," << y;
+                }
+                white += m.red(x, y) > 128;
+            }
+        EXPECT_GT(white, long(m.w()) * m.h() / 5) << p << " shows almost nothing";
+    }
+}
+
+// Dirt number and tire table of each car, as the level builds it.
+const int kDirtOf[12] = {1, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
+
+TEST(CarArt, MaskAndDirtFollowTheBodyOutline) {
+    for (int n = 1; n <= 12; ++n) {
+        std::string s = std::to_string(n), w = "images/washingobjects/";
+        Surface body(w + "object_mainbody_" + s + ".png"), mask(w + "object_mask_" + s + ".png");
+        // cars 1 and 2 share dirt layer 1: it may reach into either car's silhouette
+        Surface other(w + "object_mask_" + std::to_string(n == 1 ? 2 : n == 2 ? 1 : n) + ".png");
+        Surface d1(w + "D_dirt_layer_1_" + std::to_string(kDirtOf[n - 1]) + ".png");
+        Surface d2(w + "D_dirt_layer_2_" + std::to_string(kDirtOf[n - 1]) + ".png");
+        ASSERT_TRUE(body.s && mask.s && other.s && d1.s && d2.s) << n;
+        // mask pixels at twice the body's resolution
+        auto visible = [&](int x, int y) { return mask.red(2 * x + 1, 2 * y + 1) > 128; };
+        auto eitherVisible = [&](int x, int y) { return visible(x, y) || other.red(2 * x + 1, 2 * y + 1) > 128; };
+        long bodyPx = 0, bodyHidden = 0, dirtPx = 0, dirtOutside = 0;
+        for (int y = 2; y < 254; ++y)
+            for (int x = 2; x < 510; ++x) {
+                if (body.alpha(x, y) > 200) {
+                    ++bodyPx;
+                    bodyHidden += !visible(x, y);
+                }
+                for (const Surface* d : {&d1, &d2})
+                    if (d->alpha(x, y) > 30) {
+                        ++dirtPx;
+                        dirtOutside += !eitherVisible(x, y);
+                    }
+            }
+        EXPECT_GT(bodyPx, 512 * 256 / 4) << "car " << n;
+        // the outline is antialiased differently in the two files: allow a hair of edge
+        EXPECT_LT(double(bodyHidden) / bodyPx, 0.01) << "car " << n << ": body drawn outside its mask";
+        EXPECT_LT(double(dirtOutside) / dirtPx, 0.01) << "car " << n << ": dirt outside the silhouette";
+        EXPECT_GT(dirtPx, bodyPx / 4) << "car " << n << ": too little dirt to wash";
+    }
+}
+
+TEST(CarArt, TwelveDistinctCarsAndGermanWordsOnTwoAndTen) {
+    std::vector<std::unique_ptr<Surface>> bodies;
+    for (int n = 1; n <= 12; ++n)
+        bodies.push_back(std::make_unique<Surface>("images/washingobjects/object_mainbody_" + std::to_string(n) + ".png"));
+    auto differ = [](const Surface& a, const Surface& b) {
+        long d = 0;
+        for (int y = 0; y < a.h(); y += 2)
+            for (int x = 0; x < a.w(); x += 2) {
+                const uint8_t *p = a.px(x, y), *q = b.px(x, y);
+                d += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ||
+                     std::abs(p[3] - q[3]) > 100;
+            }
+        return double(d) / (a.w() / 2 * a.h() / 2);
+    };
+    for (int a = 0; a < 12; ++a)
+        for (int b = a + 1; b < 12; ++b) EXPECT_GT(differ(*bodies[a], *bodies[b]), 0.08) << a + 1 << " vs " << b + 1;
+    for (std::string f : {"images/washingobjects/object_mainbody_2", "images/washingobjects/object_mainbody_10",
+                          "images/mainmenu/lvlimg_2", "images/mainmenu/lvlimg_13", "images/settings/popup",
+                          "images/settings/rate", "images/mainmenu/helpscreens/helpscreen"}) {
+        std::string en = f.find("helpscreen") != std::string::npos ? f + "_en.png" : f + ".png";
+        Surface e(en), g(f + "_de.png");
+        ASSERT_TRUE(e.s && g.s) << f;
+        double d = differ(e, g);
+        EXPECT_GT(d, 0.002) << f << ": German variant shows the same words";
+        EXPECT_LT(d, 0.3) << f << ": German variant is another picture";
+    }
+}
+
+class Audio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_Quit();
+    }
+};
+
+TEST_F(Audio, EverySoundDecodesAtAFittingLength) {
+    for (const auto& a : manifest()["assets"]) {
+        if (a["kind"] != "sound" && a["kind"] != "music") continue;
+        std::string p = a["path"];
+        if (a["format"] == "wav") {
+            EXPECT_EQ(magic(p, 4), "RIFF") << p;
+        } else {
+            EXPECT_TRUE(magic(p, 3) == "ID3" || (uint8_t)magic(p, 1)[0] == 0xFF) << p;
+        }
+        Mix_Chunk* c = Mix_LoadWAV((kAssets + "/" + p).c_str());
+        ASSERT_NE(c, nullptr) << p << ": " << Mix_GetError();
+        double secs = c->alen / 4.0 / 44100;
+        EXPECT_GE(secs, a["seconds"][0].get<double>()) << p;
+        EXPECT_LE(secs, a["seconds"][1].get<double>()) << p;
+        // not silent and not clipped hard
+        const int16_t* s = reinterpret_cast<const int16_t*>(c->abuf);
+        int peak = 0;
+        for (Uint32 i = 0; i < c->alen / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+        EXPECT_GT(peak, 3000) << p;
+        EXPECT_LT(peak, 32000) << p;
+        Mix_FreeChunk(c);
+    }
+}
+
+TEST_F(Audio, CurtainSwishAndJingleLastAsLongAsTheirScenes) {
+    auto length = [](const std::string& rel) {
+        Mix_Chunk* c = Mix_LoadWAV((kAssets + "/" + rel).c_str());
+        double s = c ? c->alen / 4.0 / 44100 : 0;
+        Mix_FreeChunk(c);
+        return s;
+    };
+    EXPECT_NEAR(length("sounds/Orlin/transition_02.mp3"), 1.6, 0.2);
+    EXPECT_NEAR(length("sounds/Audiologo.mp3"), 3.0, 0.4);
+}
+
+// A loop's end must flow into its start: the jump from the last sample to the first is no bigger than
+// the music's ordinary sample-to-sample steps.
+TEST_F(Audio, MusicLoopsJoinWithoutAClick) {
+    for (std::string p : {"sounds/Orlin/MainTheme.mp3", "sounds/Orlin/LevelTheme.mp3"}) {
+        Mix_Chunk* c = Mix_LoadWAV((kAssets + "/" + p).c_str());
+        ASSERT_NE(c, nullptr) << p;
+        const int16_t* s = reinterpret_cast<const int16_t*>(c->abuf);
+        size_t frames = c->alen / 4;
+        for (int ch = 0; ch < 2; ++ch) {
+            double sum = 0;
+            int worst = 0;
+            for (size_t i = 1; i < frames; ++i) {
+                int d = std::abs(s[2 * i + ch] - s[2 * (i - 1) + ch]);
+                sum += d;
+                worst = std::max(worst, d);
+            }
+            double mean = sum / (frames - 1);
+            int seam = std::abs(s[ch] - s[2 * (frames - 1) + ch]);
+            EXPECT_LT(seam, std::max(6 * mean, 200.0)) << p << " channel " << ch << " (worst step " << worst << ")";
+        }
+        Mix_FreeChunk(c);
+    }
+}
+
+}  // namespace
