@@ -10,7 +10,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth
-  fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-tlwg-loma-ttf
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-tlwg-loma-ttf
 )
 
 missing=()

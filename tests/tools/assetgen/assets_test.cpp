@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -250,6 +251,21 @@ TEST(CarArt, TwelveDistinctCarsAndGermanWordsOnTwoAndTen) {
         EXPECT_GT(d, 0.002) << f << ": German variant shows the same words";
         EXPECT_LT(d, 0.3) << f << ": German variant is another picture";
     }
+}
+
+TEST(FontSetting, RatingPopupFontMapsToAnInstalledFaceWithGermanLetters) {
+    std::ifstream in(std::string(CARWASH_SOURCE_DIR) + "/assets/settings/fonts.json");
+    ASSERT_TRUE(in) << "assets/settings/fonts.json";
+    auto doc = nlohmann::json::parse(in);
+    std::string file = doc["fonts"]["Arciform"]["file"];
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* f = TTF_OpenFont(file.c_str(), 18);
+    ASSERT_NE(f, nullptr) << file << " (install " << doc["fonts"]["Arciform"]["package"] << ")";
+    for (Uint16 ch : {u'J', u'a', u'N', u'e', u'i', u'n', u'Y', u's', u'o', u'?', u'!', u'\u00e4', u'\u00f6',
+                      u'\u00fc', u'\u00df', u'\u00c4'})
+        EXPECT_TRUE(TTF_GlyphIsProvided(f, ch)) << "glyph " << ch;
+    TTF_CloseFont(f);
+    TTF_Quit();
 }
 
 class Audio : public ::testing::Test {
