@@ -30,7 +30,9 @@ void Washing::movein() {
     auto rinse = L.waterlayers[0].lock();
     if (!rinse) return;
     // Not stashed: the scene's hide cancels every transition anyway.
-    const float goal = std::min(L.waterMoveGoalY, rinse->y + rinse->height / 5);
+    // The fifth step lands exactly at rest, whatever the sum of fifths gives.
+    float goal = rinse->y + rinse->height / 5;
+    if (goal > L.waterMoveGoalY - 0.5f) goal = L.waterMoveGoalY;
     eng::transitionTo(L.h.engine.transitions, *rinse, {{"y", goal}, {"alpha", 1}},
                       {.timeMs = 1800, .easing = eng::easing::inOutQuad, .tag = "waterimage1"});
 }
