@@ -43,8 +43,9 @@ void paintOil(Ctx& c) {
     cairo_t* cr = c.cr;
     paintField(c, 0, 0, c.w, c.h, [](double u, double v) {
         double n = fbm(u / 50, v / 30, 401, 4);
-        double drip = std::pow(std::max(0.0, std::sin(u * 0.11 + 3 * noise2(u / 40, 0, 402))), 8);
-        double a = std::clamp((n - 0.45) * 6 + drip * (1 - v / 360) * 1.5, 0.0, 1.0);
+        // runs of oil stretched downwards, thinning towards the bottom
+        double drip = fbm(u / 10, v / 90, 402, 3);
+        double a = std::clamp((n - 0.45) * 6 + (drip - 0.55) * 8 * (1 - v / 400), 0.0, 1.0);
         double sheen = std::pow(std::max(0.0, std::sin((u + v) * 0.05 + n * 8)), 6);
         RGB col = mix(hex(0x1c1726), hex(0x6a4c8f), sheen * 0.6);
         return RGBA{col.r, col.g, col.b, a * 0.95};
