@@ -72,6 +72,11 @@ void MainMenuScene::show(ScenePhase phase) {
         return;
     }
 
+    // The panel's backdrop and the how-to picture keep touches from what lies behind them.
+    for (const char* cover : {"settingsbg", "howtoscreen"})
+        if (auto o = data.get(cover)) o->onTouch = [](eng::TouchEvent&) { return true; };
+    if (auto close = data.get("settingscancel")) close->y -= 16;
+
     for (auto& t : data.levelimages)
         if (auto tile = t.lock()) tile->alpha = 1;
     buildCarousel(data.levelimages);
