@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     services.settings = app.settings;
     services.pages = app.pages.get();
     services.systemEvents = app.systemEvents.get();
+    services.alerts = app.alerts.get();
+    services.adNetwork = app.adNetwork.get();
     cw::Game game(app.engine, std::move(services));
     app.clearColor = game.backgroundColor;
     app.gameDump = [&game] { return game.dump(); };

@@ -62,8 +62,10 @@ App::App(Options o)
       hooks_(std::make_unique<Hooks>()) {}
 
 App::~App() {
-    // The engine's scenes may still stop sounds as they go; audio outlives them.
+    // The engine's scenes may still stop sounds as they go; audio and dialogs outlive them.
     engine.scenes.reset();
+    adNetwork.reset();
+    alerts.reset();
     engine.earlyHooks.clear();
     engine.lateHooks.clear();
     engine.render = nullptr;
@@ -95,6 +97,9 @@ bool App::init(std::string* error) {
     documents = std::make_unique<Documents>(options.dataDir, &engine.trace);
     pages = std::make_unique<Pages>(settings.allowedPages(), scripted, &engine.trace);
     systemEvents = std::make_unique<SystemEvents>(&engine.errors, &engine.trace);
+    alerts = std::make_unique<Alerts>(engine.overlayLayer, &engine.trace, &engine.errors);
+    adNetwork = std::make_unique<AdNetwork>(settings.adNetwork, engine.timers, engine.frameListeners,
+                                            engine.overlayLayer, &engine.trace);
 
     media = std::make_unique<Media>(paths);
     engine.stage.setImageSource(media.get());
@@ -185,7 +190,7 @@ nlohmann::json App::dump() {
         out["scene"] = s.empty() ? json(nullptr) : json(s);
     }
     out["masterVolume"] = audio ? audio->masterVolume() : 1.0f;
-    out["alert"] = alertDump ? alertDump() : json(nullptr);
+    out["alert"] = alerts ? alerts->describe() : json(nullptr);
     json channels = json::array();
     if (audio) {
         for (const auto& c : audio->activeChannels()) {
@@ -400,7 +405,7 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
                     }
                     break;
                 case K::Alert:
-                    if (!pressAlert || !pressAlert(e.button))
+                    if (!alerts || !alerts->press(e.button))
                         log::line("script line " + std::to_string(e.line) + ": no alert button " +
                                   std::to_string(e.button) + " to press");
                     break;

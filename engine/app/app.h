@@ -10,6 +10,8 @@
 #include "engine/app/script.h"
 #include "engine/audio/audio.h"
 #include "engine/media/media.h"
+#include "engine/platform/ad_network.h"
+#include "engine/platform/alerts.h"
 #include "engine/platform/device.h"
 #include "engine/platform/documents.h"
 #include "engine/platform/pages.h"
@@ -57,11 +59,11 @@ public:
     std::unique_ptr<Documents> documents;
     std::unique_ptr<Pages> pages;
     std::unique_ptr<SystemEvents> systemEvents;
+    std::unique_ptr<Alerts> alerts;
+    std::unique_ptr<AdNetwork> adNetwork;
 
-    // Game hooks: its part of the dump, the open alert as the dump shows it, pressing an alert button.
+    // The game's part of the dump.
     std::function<nlohmann::json()> gameDump;
-    std::function<nlohmann::json()> alertDump;
-    std::function<bool(int button)> pressAlert;
     Color clearColor{0.957f, 1.0f, 1.0f, 1.0f};
 
 private:

@@ -65,6 +65,7 @@ void Game::start() {
     timerStash.clear();
     transitionStash.clear();
 
+    adNetwork = services.adNetwork;
     initcheckads = false;
     rewardWatched = false;
     calledbybutton = false;
@@ -212,7 +213,7 @@ bool Game::onKeyEvent(const eng::KeyEvent& ev) {
         return true;
     }
     if (alert != 0) {
-        if (services.cancelAlert) services.cancelAlert(alert);
+        if (services.alerts) services.alerts->cancel(eng::AlertHandle{alert});
         state.buttonsactive = 1;
         alert = 0;
         return true;
@@ -230,13 +231,13 @@ bool Game::onKeyEvent(const eng::KeyEvent& ev) {
 void Game::adNetworkListener(const std::string& phase) {
     if (phase == "init") {
         initcheckads = true;
-        if (services.loadAd) services.loadAd("rewardedVideo");
+        if (adNetwork) adNetwork->load(eng::AdNetwork::kRewardedVideo);
     } else if (phase == "reward") {
         if (calledbybutton) {
             rewardWatched = true;
             calledbybutton = false;
         }
-        if (services.loadAd) services.loadAd("rewardedVideo");
+        if (adNetwork) adNetwork->load(eng::AdNetwork::kRewardedVideo);
     }
 }
 

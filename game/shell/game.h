@@ -13,6 +13,8 @@
 #include "engine/display/display_object.h"
 #include "engine/display/shapes.h"
 #include "engine/display/tween.h"
+#include "engine/platform/ad_network.h"
+#include "engine/platform/alerts.h"
 #include "engine/platform/device.h"
 #include "engine/platform/documents.h"
 #include "engine/platform/pages.h"
@@ -22,9 +24,6 @@
 
 namespace eng {
 class Audio;
-// Services still being written; only pointers are held here.
-class Alerts;
-class AdNetwork;
 class PhysicsWorld;
 }  // namespace eng
 
@@ -65,9 +64,6 @@ struct Services {
     eng::Pages* pages = nullptr;
     eng::SystemEvents* systemEvents = nullptr;
     eng::PhysicsWorld* physics = nullptr;
-    // Seams to the alert and ad-network services: cancel an open alert by id; ask for an ad of a kind.
-    std::function<void(uint64_t alertId)> cancelAlert;
-    std::function<void(const std::string& kind)> loadAd;
 };
 
 // The game's shared context: every global of start-up, the state record, the stashes and the helpers
@@ -92,7 +88,7 @@ public:
     // Globals of start-up, with their start values.
     eng::Ref<eng::Image> whiteBG;
     std::string globallanguage = "en";
-    uint64_t alert = 0;  // id of the open native alert; 0 when none is open
+    uint64_t alert = 0;  // id (eng::AlertHandle::id) of the open native alert; 0 when none is open
     Analytics analytics;
     bool analyticsallowed = false;
     eng::PhysicsWorld* physics = nullptr;
@@ -107,6 +103,7 @@ public:
     int objectnumber = 1;
     std::vector<eng::TimerHandle> timerStash;
     std::vector<eng::TransitionHandle> transitionStash;
+    eng::AdNetwork* adNetwork = nullptr;
     bool initcheckads = false;
     bool rewardWatched = false;
     bool calledbybutton = false;

@@ -60,11 +60,13 @@ TEST(KeyHandler, RulesInOrder) {
         g.start();
         rig.runFor(300);
         int calls = 0;
-        uint64_t cancelled = 0;
-        g.services.cancelAlert = [&](uint64_t id) { cancelled = id; };
+        std::string heard;
         rig.audio->setMasterVolume(c.volumeBefore);
         if (c.popupOpen) g.functiontocall = {[&] { ++calls; }};
-        if (c.alertOpen) g.alert = 42;
+        if (c.alertOpen)
+            g.alert = rig.alerts->show("Title", "Message", {"O.k."}, [&](const eng::AlertEvent& e) {
+                                    heard = e.action;
+                                }).id;
         g.state.returnTo = c.returnTo;
         g.lastlevel = 5;
         g.objectnumber = 7;
@@ -73,9 +75,9 @@ TEST(KeyHandler, RulesInOrder) {
         EXPECT_EQ(g.onKeyEvent({c.key, c.phase}), c.consumed);
         EXPECT_FLOAT_EQ(rig.audio->masterVolume(), c.volumeAfter);
         EXPECT_EQ(calls, c.popupCalls);
-        EXPECT_EQ(cancelled != 0, c.alertCancelled);
+        EXPECT_EQ(heard == "cancelled", c.alertCancelled);
+        EXPECT_EQ(rig.alerts->isOpen(), c.alertOpen && !c.alertCancelled);
         if (c.alertCancelled) {
-            EXPECT_EQ(cancelled, 42u);
             EXPECT_EQ(g.alert, 0u);
             EXPECT_EQ(g.state.buttonsactive, 1);
         }
@@ -130,11 +132,12 @@ TEST(KeyHandler, DialogClosesOnPressAndReleaseGoesBack) {
     Game& g = *rig.game;
     g.start();
     rig.runFor(300);
-    g.alert = 9;
+    g.alert = rig.alerts->show("Title", "Message", {"O.k."}, nullptr).id;
     g.state.returnTo = "mainmenu";
     rig.engine.queueKey("back", "down");
     rig.runFrames(1);
     EXPECT_EQ(g.alert, 0u);
+    EXPECT_FALSE(rig.alerts->isOpen());
     EXPECT_EQ(g.state.buttonsactive, 1);
     EXPECT_FALSE(g.ls->closing());
     rig.engine.queueKey("back", "up");

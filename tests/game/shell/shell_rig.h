@@ -11,6 +11,8 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/silent/silent_backend.h"
 #include "engine/core/log.h"
+#include "engine/platform/ad_network.h"
+#include "engine/platform/alerts.h"
 #include "engine/platform/documents.h"
 #include "game/shell/game.h"
 #include "game/shell/scenes.h"
@@ -34,6 +36,8 @@ struct ShellRig {
     eng::Engine engine{eng::Clock::Mode::FixedStep, 7};
     std::unique_ptr<eng::Audio> audio;
     std::unique_ptr<eng::Documents> documents;
+    std::unique_ptr<eng::Alerts> alerts;
+    std::unique_ptr<eng::AdNetwork> adNetwork;
     std::unique_ptr<Game> game;
     std::vector<nlohmann::json> trace;
     std::vector<std::string> console;
@@ -61,9 +65,14 @@ struct ShellRig {
         audioHook.audio = audio.get();
 
         documents = std::make_unique<eng::Documents>(dataDir.empty() ? docsDir() : dataDir, &engine.trace);
+        alerts = std::make_unique<eng::Alerts>(engine.overlayLayer, &engine.trace, &engine.errors);
+        adNetwork = std::make_unique<eng::AdNetwork>(eng::AdNetworkSettings{}, engine.timers, engine.frameListeners,
+                                                     engine.overlayLayer, &engine.trace);
         Services s;
         s.audio = audio.get();
         s.documents = documents.get();
+        s.alerts = alerts.get();
+        s.adNetwork = adNetwork.get();
         game = std::make_unique<Game>(engine, std::move(s));
     }
     ~ShellRig() {

@@ -78,8 +78,7 @@ TEST(Stashes, NullSafeRemovalAndCancel) {
 TEST(AdNetworkListener, RewardOnlyCountsWhenTheButtonAsked) {
     ShellRig rig;
     Game& g = *rig.game;
-    std::vector<std::string> loads;
-    g.services.loadAd = [&](const std::string& kind) { loads.push_back(kind); };
+    g.adNetwork = rig.adNetwork.get();
     g.adNetworkListener("init");
     EXPECT_TRUE(g.initcheckads);
     g.adNetworkListener("reward");
@@ -90,6 +89,9 @@ TEST(AdNetworkListener, RewardOnlyCountsWhenTheButtonAsked) {
     EXPECT_FALSE(g.calledbybutton);
     g.adNetworkListener("closed");
     g.adNetworkListener("failed");
+    std::vector<std::string> loads;
+    for (const auto& e : rig.events("ad"))
+        if (e["call"] == "load") loads.push_back(e["type"]);
     EXPECT_EQ(loads, (std::vector<std::string>{"rewardedVideo", "rewardedVideo", "rewardedVideo"}));
 }
 
