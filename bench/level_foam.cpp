@@ -1,0 +1,114 @@
+// Cost of the per-frame foam pass with the effect items at their caps: 270 foam items laid by the sponge
+// and 19 wash bubbles blown by the brush, then the pass run with the shower's falling water (rule 1 for
+// every item) and with the spinning brush (rules 1 and 2).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/app/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/silent/silent_backend.h"
+#include "engine/core/log.h"
+#include "game/level/level.h"
+#include "game/level/washing/washing.h"
+
+namespace {
+
+struct FoamedCar {
+    eng::Engine engine{eng::Clock::Mode::FixedStep, 5};
+    eng::Audio audio{std::make_unique<eng::SilentAudioBackend>(), {.clock = &engine.clock}};
+    int musicon = 1, starcounter = 0, buttonsactive = 0, objectnumber = 1, lastlevel = 1;
+    std::string nextscene = "levels.level1", returnTo = "nil";
+    bool SpecialActionActive = false, calledbybutton = false;
+    std::vector<eng::TimerHandle> timerStash;
+    std::vector<eng::TransitionHandle> transitionStash;
+    std::unique_ptr<cw::LevelHost> host;
+    std::unique_ptr<cw::Level> level;
+
+    FoamedCar() {
+        eng::log::setSink([](const std::string&) {});
+        host.reset(new cw::LevelHost{
+            .engine = engine, .audio = audio, .particles = nullptr, .W = 480, .H = 320, .soX = 0, .soY = 0,
+            .language = "en", .musicon = musicon, .nextscene = nextscene, .starcounter = starcounter,
+            .returnTo = returnTo, .buttonsactive = buttonsactive, .SpecialActionActive = SpecialActionActive,
+            .objectnumber = objectnumber, .lastlevel = lastlevel, .calledbybutton = calledbybutton,
+            .timerStash = timerStash, .transitionStash = transitionStash,
+            .blendinLoadingScreen = [](const std::string&) {}, .blendoutLoadingScreen = [] {},
+            .createBitMapFont = [] { return std::make_shared<eng::Group>(); },
+            .ManiacPrint = [](const std::string&, float, float) {}, .writeStarFile = [](int) {}});
+        level = std::make_unique<cw::Level>(*host);
+        auto view = engine.sceneLayer->make<eng::Group>();
+        level->loadstuff(*view, starcounter, nextscene);
+        level->entrance();
+        engine.runUntil(4500);
+        // The sponge lays every foam item over the body, as a child's strokes would.
+        auto& sponge = *level->toolgroups[0].lock();
+        for (int i = 0; level->foamitems.size() < cw::Washing::kMaxFoam; ++i) {
+            sponge.x = float(130 + (i * 37) % 220);
+            sponge.y = float(80 + (i * 23) % 110);
+            level->showeffect(sponge, eng::TouchPhase::Moved);
+            engine.runUntil(engine.clock.nowMs() + 110);
+        }
+        // The brush blows its bubbles.
+        level->selecttool(4, level->currenttool, 0);
+        auto& brush = *level->toolgroups[3].lock();
+        brush.x = 240;
+        brush.y = 140;
+        while (level->washbubbles.size() < 19) {
+            level->showeffect(brush, eng::TouchPhase::Moved);
+            engine.step();
+        }
+    }
+    ~FoamedCar() {
+        level->deletestuff();
+        eng::log::setSink({});
+    }
+};
+
+// The foam pass alone, once per frame as the per-frame listener runs it (the items keep their opacity
+// because the pass is measured on the same, unchanged car each time).
+void BM_FoamPass(benchmark::State& st) {
+    FoamedCar car;
+    cw::Washing& w = *car.level->washing;
+    const bool brushing = st.range(0) == 1;
+    auto circle = car.level->al_gfx.CO_circle_1.lock();
+    // The falling water over the middle of the foam, or the spinning brush there.
+    circle->x = 240;
+    circle->y = 150;
+    car.level->collisioncheck = true;
+    if (!brushing) car.level->currenttool = 2;
+    std::vector<float> alphas;
+    for (auto& r : car.level->foamitems) alphas.push_back(r.lock()->alpha);
+    for (auto _ : st) {
+        w.foamPass();
+        st.PauseTiming();
+        for (size_t i = 0; i < alphas.size(); ++i) car.level->foamitems[i].lock()->alpha = alphas[i];
+        st.ResumeTiming();
+    }
+    st.counters["foam"] = double(car.level->foamitems.size());
+    st.counters["bubbles"] = double(car.level->washbubbles.size());
+    st.counters["spinning"] = w.brushSpinning() ? 1 : 0;
+}
+BENCHMARK(BM_FoamPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of logic while brushing the foamed car: input, timers, transitions (270 foam pulses,
+// bubble sway and rise), the per-frame pass and the sprites.
+void BM_BrushingFrame(benchmark::State& st) {
+    FoamedCar car;
+    auto& brush = *car.level->toolgroups[3].lock();
+    car.level->collisioncheck = true;
+    float x = 160;
+    for (auto _ : st) {
+        x = x > 320 ? 160 : x + 1;
+        brush.x = x;
+        car.level->showeffect(brush, eng::TouchPhase::Moved);
+        car.engine.step();
+    }
+    st.counters["foam"] = double(car.level->foamitems.size());
+    st.counters["bubbles"] = double(car.level->washbubbles.size());
+}
+BENCHMARK(BM_BrushingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
