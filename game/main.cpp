@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     services.alerts = app.alerts.get();
     services.adNetwork = app.adNetwork.get();
     cw::Game game(app.engine, std::move(services));
-    app.clearColor = game.backgroundColor;
+    app.setClearColor(game.backgroundColor);
     app.gameDump = [&game] { return game.dump(); };
 
     cw::registerScenes(game);

@@ -158,12 +158,17 @@ bool App::ensureRenderer(std::string* error) {
         return false;
     }
     auto gl = std::make_unique<GlRenderer>(window_.get());
-    gl->setClearColor(clearColor);
+    gl->setClearColor(clearColor_);
     renderer_ = std::move(gl);
     Viewport vp = window_->viewport();
     engine.screen.pixelW = vp.pixelW;
     engine.screen.pixelH = vp.pixelH;
     return true;
+}
+
+void App::setClearColor(Color c) {
+    clearColor_ = c;
+    if (auto* gl = dynamic_cast<GlRenderer*>(renderer_.get())) gl->setClearColor(c);
 }
 
 void App::drawFrame() {

@@ -39,7 +39,9 @@ public:
 
     // The real-time loop in a window, until the window closes, the back key quits or --exit-after.
     int runRealTime();
-    // Replays a parsed script on the fixed step. Returns the exit status.
+    // Replays a parsed script on the fixed step. The run ends at `quit`, at --exit-after, when the back key
+    // is left to the platform, or (without --exit-after) once the last line and its follow-ups are done.
+    // Returns the exit status.
     int runScript(const std::vector<ScriptEvent>& events);
 
     // The state dump of the scripted runs: the app's keys, merged with the game's.
@@ -64,7 +66,8 @@ public:
 
     // The game's part of the dump.
     std::function<nlohmann::json()> gameDump;
-    Color clearColor{0.957f, 1.0f, 1.0f, 1.0f};
+    // What shows where nothing is drawn.
+    void setClearColor(Color c);
 
 private:
     struct Hooks;
@@ -79,6 +82,7 @@ private:
     bool rendererFailed_ = false;
     bool frameDrawn_ = false;
     bool mouseDown_ = false;
+    Color clearColor_{0.957f, 1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace eng

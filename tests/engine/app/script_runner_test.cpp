@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/app.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// A headless program with one scene whose full-screen catcher records every finger event, and a key
+// handler that records every key.
+struct RunnerTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cw_runner_" + std::to_string(getpid()));
+    std::unique_ptr<App> app;
+    struct Seen {
+        std::string what;
+        double t;
+        float x, y;
+    };
+    std::vector<Seen> seen;
+
+    void start(Options o = {}) {
+        log::setSink([](const std::string&) {});
+        o.script = "script";
+        o.headless = true;
+        o.dataDir = (dir / "data").string();
+        o.seed = 1;
+        app = std::make_unique<App>(o);
+        std::string error;
+        ASSERT_TRUE(app->init(&error)) << error;
+        struct Probe : Scene {};
+        app->engine.scenes->registerScene("probe", [] { return std::make_unique<Probe>(); });
+        app->engine.scenes->gotoScene("probe", 0);
+        auto catcher = app->engine.scenes->current()->view().make<Rect>(2000.0f, 2000.0f);
+        catcher->x = 240;
+        catcher->y = 160;
+        catcher->onTouch = [this](TouchEvent& e) {
+            seen.push_back({touchPhaseName(e.phase), e.timeMs, e.x, e.y});
+            return true;
+        };
+        app->engine.keys.setHandler([this](const KeyEvent& k) {
+            seen.push_back({k.keyName + "." + k.phase, app->engine.clock.nowMs(), 0, 0});
+            return true;
+        });
+    }
+    int run(const std::string& text) {
+        auto s = parseScript(text);
+        EXPECT_TRUE(s.ok()) << s.error;
+        return app->runScript(s.events);
+    }
+    void TearDown() override {
+        app.reset();
+        log::setSink(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(RunnerTest, TapAndKeyReleaseFiftyMsLaterOnTheFirstFrameAtOrAfter) {
+    start();
+    EXPECT_EQ(run("100 tap 10 20\n200 key back\n"), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].what, "began");
+    EXPECT_NEAR(seen[0].t, 100, 1000.0 / 60);
+    EXPECT_GE(seen[0].t, 100);
+    EXPECT_EQ(seen[1].what, "ended");
+    EXPECT_GE(seen[1].t, 150);
+    EXPECT_LT(seen[1].t, 150 + 1000.0 / 60);
+    EXPECT_FLOAT_EQ(seen[1].x, 10);
+    EXPECT_EQ(seen[2].what, "back.down");
+    EXPECT_EQ(seen[3].what, "back.up");
+    EXPECT_NEAR(seen[3].t - seen[2].t, 50, 1000.0 / 60);
+}
+
+TEST_F(RunnerTest, DragMovesEveryFrameAlongTheLineAndPathFollowsThePolyline) {
+    start();
+    run("0 drag 0 0 100 50 500\n1000 path 300 0 0 100 0 100 100\n");
+    std::vector<Seen> drag, path;
+    for (auto& s : seen) (s.t < 900 ? drag : path).push_back(s);
+    ASSERT_GE(drag.size(), 30u);
+    EXPECT_EQ(drag.front().what, "began");
+    EXPECT_EQ(drag.back().what, "ended");
+    EXPECT_FLOAT_EQ(drag.back().x, 100);
+    EXPECT_FLOAT_EQ(drag.back().y, 50);
+    EXPECT_NEAR(drag.back().t, 500, 1000.0 / 60);
+    for (size_t i = 1; i + 1 < drag.size(); ++i) {
+        EXPECT_EQ(drag[i].what, "moved");
+        EXPECT_NEAR(drag[i].y, drag[i].x / 2, 1e-3);  // on the straight line
+        EXPECT_NEAR(drag[i].t - drag[i - 1].t, 1000.0 / 60, 1e-6);  // every frame
+        EXPECT_NEAR(drag[i].x, 100 * (drag[i].t - drag[0].t) / 500, 3.5);
+    }
+    ASSERT_GE(path.size(), 10u);
+    // Half way along the path's length is the corner (100, 0).
+    for (auto& s : path) {
+        if (s.what != "moved") continue;
+        EXPECT_TRUE(s.y == 0 || s.x == 100) << s.x << "," << s.y;
+    }
+    EXPECT_FLOAT_EQ(path.back().x, 100);
+    EXPECT_FLOAT_EQ(path.back().y, 100);
+}
+
+TEST_F(RunnerTest, QuitExitAfterAndTheBackKeyEndTheRun) {
+    Options o;
+    o.exitAfterMs = 700;
+    start(o);
+    EXPECT_EQ(run("100 tap 1 1\n"), 0);
+    EXPECT_NEAR(app->engine.clock.nowMs(), 700, 1000.0 / 60);
+
+    start();
+    run("100 quit\n5000 tap 1 1\n");
+    EXPECT_LT(app->engine.clock.nowMs(), 120);
+
+    start();
+    app->engine.keys.setHandler([](const KeyEvent&) { return false; });
+    run("100 key back\n9000 tap 1 1\n");
+    EXPECT_LT(app->engine.clock.nowMs(), 200);
+}
+
+TEST_F(RunnerTest, AlertButtonsArepressedAndTheDumpHoldsEveryKey) {
+    start();
+    AlertEvent heard;
+    app->alerts->show("Stars", "Reset?", {"Yes", "No"}, [&](const AlertEvent& e) { heard = e; });
+    const std::string dump = (dir / "d.json").string();
+    run("50 dump " + dump + "\n100 alert 2\n150 alert 1\n200 dump " + dump + ".2\n");
+    EXPECT_EQ(heard.action, "clicked");
+    EXPECT_EQ(heard.index, 2);
+    auto first = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(first["alert"]["title"], "Stars");
+    EXPECT_EQ(first["alert"]["buttons"], nlohmann::json({"Yes", "No"}));
+    EXPECT_EQ(first["scene"], "probe");
+    for (const char* key : {"time", "state", "globals", "starfile", "masterVolume", "curtain", "channels", "level",
+                            "render", "menu"})
+        EXPECT_TRUE(first.contains(key)) << key;
+    auto second = nlohmann::json::parse(std::ifstream(dump + ".2"));
+    EXPECT_TRUE(second["alert"].is_null());
+}
+
+}  // namespace
+}  // namespace eng
