@@ -151,23 +151,31 @@ void Game::cancelTimer(eng::TimerHandle h) {
 }
 
 int Game::readStarFile() {
-    if (!services.documents) return state.starcounter;
+    if (!services.documents) return memoryStars_;
     auto content = services.documents->read(kStarFileName);
     if (!content) {
-        eng::log::line("Star file " + starpath + " cannot be read; the total starts at 0");
-        return 0;
+        // The documents folder has already said why a write failed; a file that went away is new.
+        if (!lastStarWriteFailed_ && !starReadReported_)
+            eng::log::line("Star file " + starpath + " cannot be read; keeping the total in memory");
+        starReadReported_ = true;
+        return memoryStars_;
     }
+    starReadReported_ = false;
     auto total = parseStarCount(*content);
     if (!total) {
         eng::log::line("Star file " + starpath + " holds no star total; the total starts at 0");
+        memoryStars_ = 0;
         return 0;
     }
+    memoryStars_ = *total;
     return *total;
 }
 
 bool Game::writeStarFile(int total) {
+    memoryStars_ = total < 0 ? 0 : total;
     if (!services.documents) return false;
-    return services.documents->writeWhole(kStarFileName, formatStarCount(total));
+    lastStarWriteFailed_ = !services.documents->writeWhole(kStarFileName, formatStarCount(total));
+    return !lastStarWriteFailed_;
 }
 
 void Game::blendinLoadingScreen(std::optional<std::string> target) {

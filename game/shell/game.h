@@ -146,9 +146,10 @@ public:
     // Null-safe cancel.
     void cancelTimer(eng::TimerHandle h);
 
-    // The star total in the star file; a missing, unreadable or malformed file reads as 0 (one console
-    // line). Writes are whole (temporary file and rename); a folder that cannot be written gives one
-    // console line and the game goes on.
+    // The star total in the star file. A file that holds no decimal whole number reads as 0 (one console
+    // line) and is replaced at the next write. Writes are whole (temporary file and rename); when the
+    // folder cannot be written (one console line) the total lives on in memory: reads give the total
+    // last written, and every write tries the disk again.
     int readStarFile();
     bool writeStarFile(int total);
 
@@ -163,6 +164,12 @@ public:
     void adNetworkListener(const std::string& phase);
     void onSystemEvent(const std::string& type);
 
+private:
+    int memoryStars_ = 0;
+    bool lastStarWriteFailed_ = false;
+    bool starReadReported_ = false;
+
+public:
     // The game's part of the dump: "scene", "state", "globals", "starfile", "curtain", "level", "menu".
     nlohmann::json dump();
 };

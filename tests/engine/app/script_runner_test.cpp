@@ -118,7 +118,7 @@ TEST_F(RunnerTest, QuitExitAfterAndTheBackKeyEndTheRun) {
     EXPECT_LT(app->engine.clock.nowMs(), 200);
 }
 
-TEST_F(RunnerTest, AlertButtonsArepressedAndTheDumpHoldsEveryKey) {
+TEST_F(RunnerTest, AlertButtonsArePressedAndTheDumpHoldsEveryKey) {
     start();
     AlertEvent heard;
     app->alerts->show("Stars", "Reset?", {"Yes", "No"}, [&](const AlertEvent& e) { heard = e; });

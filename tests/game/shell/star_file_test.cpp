@@ -82,14 +82,34 @@ TEST(StarFile, UnwritableFolderKeepsTheGameGoingAndRetries) {
     EXPECT_EQ(rig.game->state.starcounter, 0);
     EXPECT_FALSE(rig.game->writeStarFile(5));
     EXPECT_FALSE(rig.game->writeStarFile(6));
+    EXPECT_EQ(rig.game->readStarFile(), 6);  // as the menu re-reads it at each show
+    EXPECT_EQ(rig.game->readStarFile(), 6);
     int failures = 0;
     for (const auto& l : rig.console) failures += l.find("Documents") != std::string::npos;
     EXPECT_EQ(failures, 1);
+    for (const auto& l : rig.console) EXPECT_EQ(l.find("Star file"), std::string::npos) << l;
     rig.runFrames(10);
 
     std::filesystem::remove(blocker);
     EXPECT_TRUE(rig.game->writeStarFile(7));
     EXPECT_EQ(slurp(docs + "/starcountVelmo.txt"), "7\n");
+    EXPECT_EQ(rig.game->readStarFile(), 7);
+}
+
+// A star file that goes away during the run: one console line, and the total stays the one in memory.
+TEST(StarFile, VanishedFileKeepsTheTotalInMemory) {
+    ShellRig rig;
+    put(rig.starPath(), "9\n");
+    rig.registerWithProbes();
+    rig.game->start();
+    std::filesystem::remove(rig.starPath());
+    EXPECT_EQ(rig.game->readStarFile(), 9);
+    EXPECT_EQ(rig.game->readStarFile(), 9);
+    int lines = 0;
+    for (const auto& l : rig.console) lines += l.find("Star file") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(rig.game->writeStarFile(10));
+    EXPECT_EQ(slurp(rig.starPath()), "10\n");
 }
 
 // A write cut off before it is complete leaves the old total, never an empty or torn file.
