@@ -60,7 +60,8 @@ void Batcher::apply(const Program& p) {
 }
 
 void Batcher::flush() {
-    if (idx_.empty()) {
+    const bool points = (state_.features & kPoint) != 0;
+    if (points ? verts_.empty() : idx_.empty()) {
         verts_.clear();
         tinted_ = false;
         return;
@@ -68,13 +69,15 @@ void Batcher::flush() {
     apply(programs_.get(state_.features | (tinted_ ? kTint : 0)));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(uint16_t)), idx_.data(),
-                 GL_STREAM_DRAW);
+    if (!points)
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(uint16_t)), idx_.data(),
+                     GL_STREAM_DRAW);
     glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_SHORT, nullptr);
+    if (points) glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(verts_.size()));
+    else glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     verts_.clear();
     idx_.clear();

@@ -56,6 +56,12 @@ public:
         verts_.push_back(v);
     }
     void index(uint16_t i) { idx_.push_back(i); }
+    // One point sprite (state must carry kPoint): centre in target pixels, side in pixels.
+    void point(float x, float y, float sidePx, uint32_t rgba) {
+        if (verts_.size() + 1 > kMaxVerts) flush();
+        tinted_ |= rgba != 0xFFFFFFFFu;
+        verts_.push_back({x, y, sidePx, 0, rgba});
+    }
     // Two triangles over four vertices reserved at base (corners in order around the quad).
     void quadIndices(uint16_t base) {
         uint16_t q[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,

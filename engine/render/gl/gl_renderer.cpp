@@ -122,6 +122,12 @@ struct GlRenderer::Impl {
         targetW = w;
         targetH = h;
         batch.begin(w, h);
+        if (maxPointPx == 0) {
+            GLfloat range[2] = {1, 1};
+            glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+            // Larger sprites gain nothing from points and would meet the centre culling more often.
+            maxPointPx = std::min(range[1], 64.0f);
+        }
     }
 
     Ctx rootCtx(const Mat2D& m) const {
@@ -142,6 +148,8 @@ struct GlRenderer::Impl {
     void visit(DisplayObject& o, const Ctx& parent);
     void drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a);
     void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
+    bool pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, GLuint tex, uint32_t col);
+    float maxPointPx = 0;
     void drawSprite(Sprite& s, const Ctx& c, const Mat2D& m, float a);
     void drawParticles(const ParticleSource& ps, const Ctx& c, float a);
     bool applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c);
@@ -278,11 +286,13 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
         int extra = 0;
         float wrap[2] = {wrapCode(f.wrapX), wrapCode(f.wrapY)};
         if (f.kind == Paint::Kind::Image && (f.wrapX != Wrap::Clamp || f.wrapY != Wrap::Clamp)) extra = kWrap;
-        setState(c, tex->id, extra, wrap);
         const uint32_t col = packColor(f.color.r, f.color.g, f.color.b, f.color.a * a);
         const bool identity = f.kind != Paint::Kind::Image || defaultFill(f);
         const Kind k = s.kind();
-        if (k == Kind::Rect || k == Kind::Image) {
+        if (k == Kind::Image && extra == 0 && identity && !s.path.any() && pointSprite(c, m, box, tex->id, col)) {
+            // drawn as one point
+        } else if (k == Kind::Rect || k == Kind::Image) {
+            setState(c, tex->id, extra, wrap);
             Vec2 q[4];
             s.corners(q);
             if (!s.path.any()) {
@@ -325,6 +335,7 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
                 countFill(pb, polygonArea(p, 4), c);
             }
         } else {
+            setState(c, tex->id, extra, wrap);
             float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
             float r = k == Kind::Circle ? std::min(bw, bh) / 2 : static_cast<RoundedRect&>(s).cornerRadius;
             int segs = std::clamp(static_cast<int>(r * pxScale / 3), 3, 24);
@@ -372,6 +383,35 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
         }
         countFill(m.map({box.xMin - h, box.yMin - h, box.xMax + h, box.yMax + h}), area, c);
     }
+}
+
+bool GlRenderer::Impl::pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, GLuint tex, uint32_t col) {
+    // Only where a point and a quad cover the same pixels with the same texels: axis-aligned, square on
+    // screen, small, wholly inside what can show (points are culled by their centre), and no per-pixel
+    // position input (masks and wobble read the quad's coordinates).
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    if (c.base.features & (kMask | kWobble)) return false;
+    const float w = m.a * box.width(), h = m.d * box.height();
+    if (w > maxPointPx || std::fabs(w - h) > 1e-3f || w < 1) return false;
+    const Vec2 ctr = m.apply((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+    // A point whose centre is on the target is rasterised whole and cut by the viewport and scissor like a
+    // quad; one whose centre is off it is dropped, so that case stays a quad.
+    if (!(ctr.x >= 0 && ctr.y >= 0 && ctr.x < static_cast<float>(targetW) && ctr.y < static_cast<float>(targetH)))
+        return false;
+    const Bounds pb{ctr.x - w / 2, ctr.y - h / 2, ctr.x + w / 2, ctr.y + h / 2};
+    if (!(pb.xMin >= c.clipBox.xMin && pb.yMin >= c.clipBox.yMin && pb.xMax <= c.clipBox.xMax &&
+          pb.yMax <= c.clipBox.yMax)) {
+        // Partly outside a container's box: the scissor cuts it, but the fill count must not overstate it.
+        Bounds vis = intersect(pb, c.clipBox);
+        setState(c, tex, kPoint);
+        batch.point(ctr.x, ctr.y, w, col);
+        pixels += static_cast<double>(vis.width()) * vis.height();
+        return true;
+    }
+    setState(c, tex, kPoint);
+    batch.point(ctr.x, ctr.y, w, col);
+    pixels += static_cast<double>(w) * h;
+    return true;
 }
 
 void GlRenderer::Impl::drawText(Text& t, const Ctx& c, const Mat2D& m, float a) {

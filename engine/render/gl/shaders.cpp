@@ -21,7 +21,12 @@ uniform vec3 uMask1;
 varying vec2 vMaskUV;
 #endif
 void main() {
+#ifdef POINT
+    gl_PointSize = aUV.x;  // a point sprite carries its side in pixels where a quad carries its uv
+    vUV = vec2(0.0);
+#else
     vUV = aUV;
+#endif
 #ifdef TINT
     vColor = aColor;
 #endif
@@ -57,7 +62,11 @@ uniform sampler2D uMaskTex;
 varying vec2 vMaskUV;
 #endif
 void main() {
+#ifdef POINT
+    vec2 uv = gl_PointCoord;
+#else
     vec2 uv = vUV;
+#endif
 #ifdef WOBBLE
     uv += uWobble.x * vec2(sin(uv.y * 12.566 + uWobble.y), cos(uv.x * 12.566 + uWobble.y * 1.3));
 #endif
@@ -112,6 +121,7 @@ const Program& Programs::get(int f) {
     if (f & kWobble) defs += "#define WOBBLE\n";
     if (f & kMask) defs += "#define MASK\n";
     if (f & kTint) defs += "#define TINT\n";
+    if (f & kPoint) defs += "#define POINT\n";
     GLuint vs = compile(GL_VERTEX_SHADER, defs + kVertex);
     GLuint fs = compile(GL_FRAGMENT_SHADER, defs + kFragment);
     p.id = glCreateProgram();

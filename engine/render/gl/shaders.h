@@ -7,7 +7,9 @@ namespace eng::gl {
 
 // Shader features; a program is compiled per combination on first use.
 // kTint: vertex colours other than opaque white (untinted runs skip the multiply, which matters when fill-bound).
-enum Feature : int { kWrap = 1, kGrey = 2, kWobble = 4, kMask = 8, kTint = 16, kFeatureCount = 32 };
+// kPoint: small unrotated square images drawn as point sprites, one vertex each instead of four (the software
+// rasteriser's per-vertex work is what bounds scenes of many tiny sprites).
+enum Feature : int { kWrap = 1, kGrey = 2, kWobble = 4, kMask = 8, kTint = 16, kPoint = 32, kFeatureCount = 64 };
 
 // Vertex attribute locations, fixed for every program.
 enum Attrib : GLuint { kPos = 0, kUV = 1, kColor = 2 };
