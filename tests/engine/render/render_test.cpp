@@ -328,3 +328,29 @@ TEST_F(RenderFixture, EmitterParticlesDrawInTheParentSpace) {
     EXPECT_RGB_NEAR(at(200, 88), 0, 0, 255, 2);     // only the turned one reaches here
     EXPECT_EQ(renderer->lastStats().drawCalls, 1);
 }
+
+TEST_F(RenderFixture, SmallSquareImagesDrawTheSameAsPointsAsTheyWouldAsQuads) {
+    // Left half red, right half blue: a point sprite must keep the texture's orientation and cover exactly
+    // the image's box, also where the box crosses the window's edge.
+    images.make("halves", 8, 8, [](int x, int) { return x < 4 ? rgba(255, 0, 0) : rgba(0, 0, 255); });
+    auto a = add<Image>("halves", 16, 16);
+    a->x = 100;
+    a->y = 100;
+    auto edge = add<Image>("halves", 16, 16);  // centre on the screen, left part off it
+    edge->x = 4;
+    edge->y = 200;
+    auto rotated = add<Image>("halves", 16, 16);  // rotated ones stay quads
+    rotated->x = 300;
+    rotated->y = 100;
+    rotated->rotation = 180;
+    draw();
+    EXPECT_RGB_NEAR(at(94, 100), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(105, 100), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(100, 91), 0, 0, 0, 2);  // just outside the box
+    EXPECT_RGB_NEAR(at(109, 100), 0, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(1, 200), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(9, 200), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(294, 100), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(305, 100), 255, 0, 0, 2);
+    EXPECT_EQ(renderer->lastStats().drawCalls, 2);  // the two points in one call, the rotated quad in another
+}
