@@ -96,6 +96,16 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
     auto mo = l.al_gfx.moveoutbutton.lock();
     auto car = l.al_groups.objgroup.lock();
     auto bs = l.al_gfx.bonusstar.lock();
+    // Where the star is on screen, so that a scripted run can catch it.
+    auto bonusstar = [](const eng::Image* s) -> json {
+        json j = {{"active", s && s->field("isActive") != 0}, {"visible", s && s->isVisible}};
+        if (s) {
+            eng::Vec2 p = s->localToContent(0, 0);
+            j["x"] = p.x;
+            j["y"] = p.y;
+        }
+        return j;
+    };
     return {
         {"total", l.starcountnumbertopright},
         {"activestars", stars},
@@ -106,6 +116,9 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         {"aquariumactive", l.aquariumactive},
         {"moveoutbutton", mo ? json{{"alpha", mo->alpha}, {"visible", mo->isVisible}} : json(nullptr)},
         {"carx", car ? json(car->x) : json(nullptr)},
+        {"cary", car ? json(car->y) : json(nullptr)},
+        {"effectoffset", l.globaleffectgroup_offsetvalue},
+        {"catcher", l.touchfaenger.lock() ? json(l.touchfaenger.lock()->isVisible) : json(nullptr)},
         {"layers",
          {{"dirt1", alpha(l.dirtlayers[0])},
           {"dirt2", alpha(l.dirtlayers[1])},
@@ -120,7 +133,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
           {"tire2dirt", alpha(l.al_gfx.tire_2_dirt)},
           {"splats", splats}}},
         {"foamitems", l.foamitems.size()},
-        {"bonusstar", {{"active", bs && bs->field("isActive") != 0}, {"visible", bs && bs->isVisible}}},
+        {"bonusstar", bonusstar(bs.get())},
         // Beyond the contract: the bar and the strip, for the scripted runs.
         {"stripx", l.groups.action_btn.lock() ? json(l.groups.action_btn.lock()->x) : json(nullptr)},
         {"stripmin", l.stripMinX()},
