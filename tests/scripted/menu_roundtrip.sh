@@ -15,13 +15,14 @@ Y=134.4
   for i in $(seq 1 6); do echo "$t tap $R $Y"; t=$((t + 300)); done
   echo "$((t + 600)) dump $out/on7.json"
   echo "$((t + 800)) tap 240 130"               # car 7
-  echo "$((t + 7000)) dump $out/level.json"
-  echo "$((t + 7200)) tap 12 10"                # the play scene's back button, top-left
-  echo "$((t + 13000)) dump $out/back.json"
-  echo "$((t + 13200)) tap 240 130"             # car 7 again
-  echo "$((t + 20000)) key back"
-  echo "$((t + 26000)) dump $out/key.json"
-  echo "$((t + 26100)) quit"
+  # The tile's press animation, the curtain and the 4000 ms drive-in come before the level takes input.
+  echo "$((t + 9000)) dump $out/level.json"
+  echo "$((t + 9200)) tap 12 10"                # the play scene's back button, top-left
+  echo "$((t + 15000)) dump $out/back.json"
+  echo "$((t + 15200)) tap 240 130"             # car 7 again
+  echo "$((t + 24000)) key back"
+  echo "$((t + 30000)) dump $out/key.json"
+  echo "$((t + 30100)) quit"
 } > "$out/script.txt"
 
 "$carwash" --headless --seed 1 --script "$out/script.txt" --data-dir "$out/data" --trace "$out/trace.jsonl"
