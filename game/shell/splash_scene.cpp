@@ -107,16 +107,20 @@ void SplashScene::show(eng::ScenePhase phase) {
         game.transitionBy(*cover, {{"y", -shape->height}}, {.timeMs = 3600, .easing = eng::easing::outQuad});
     }
     game.timer(300, [this] {
+        auto toMenu = [this] {
+            game.timer(10, [this] {
+                game.state.nextscene = "mainmenu";
+                game.blendinLoadingScreen();
+            });
+        };
         auto* audio = game.services.audio;
-        if (!audio) return;
-        jingleChannel = audio->findFreeChannel(4);
-        audio->play(data.tarnwick, {.channel = jingleChannel, .onComplete = [this](bool completed) {
-                                        if (!completed) return;
-                                        game.timer(10, [this] {
-                                            game.state.nextscene = "mainmenu";
-                                            game.blendinLoadingScreen();
-                                        });
-                                    }});
+        jingleChannel = audio ? audio->findFreeChannel(4) : 0;
+        const bool started =
+            jingleChannel && audio->play(data.tarnwick, {.channel = jingleChannel, .onComplete = [toMenu](bool completed) {
+                                             if (completed) toMenu();
+                                         }});
+        // No channel to play on: the splash must not wait for ever.
+        if (!started) toMenu();
     });
     if (auto cover = game.whiteBG.lock()) cover->isVisible = false;
     game.removeObject(game.whiteBG);

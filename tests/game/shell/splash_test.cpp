@@ -64,6 +64,16 @@ TEST(Splash, JingleTakesTheFirstFreeChannelFromFour) {
     EXPECT_EQ(plays[1]["channel"], 5);
 }
 
+TEST(Splash, NoFreeChannelStillMovesOn) {
+    ShellRig rig;
+    rig.registerWithProbes();
+    rig.game->start();
+    auto busy = rig.audio->load("sounds/Orlin/transition_02.mp3");
+    for (int ch = 4; ch <= 32; ++ch) rig.audio->play(busy, {.channel = ch, .loops = -1});
+    rig.runFor(700);
+    EXPECT_TRUE(rig.game->ls->closing());
+}
+
 TEST(Splash, AnExistingMenuIsBuiltAnew) {
     ShellRig rig;
     rig.registerWithProbes();
