@@ -1,6 +1,5 @@
 #include "engine/app/app.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include "engine/audio/make_backend.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/realtime.h"
+#include "engine/render/gl/sdl_input.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/null/null_renderer.h"
 
@@ -174,8 +175,18 @@ void App::setClearColor(Color c) {
 void App::drawFrame() {
     if (!renderer_) return;
     Viewport vp;
-    vp.pixelW = engine.screen.pixelW;
-    vp.pixelH = engine.screen.pixelH;
+    if (window_) {
+        // The window may have been resized or made full screen.
+        vp = window_->viewport();
+        if (vp.pixelW != engine.screen.pixelW || vp.pixelH != engine.screen.pixelH) {
+            engine.screen.pixelW = vp.pixelW;
+            engine.screen.pixelH = vp.pixelH;
+            media->setContentScale(engine.screen.scale());
+        }
+    } else {
+        vp.pixelW = engine.screen.pixelW;
+        vp.pixelH = engine.screen.pixelH;
+    }
     renderer_->drawFrame(engine.stage, vp, engine.clock.nowMs());
     frameDrawn_ = true;
 }
@@ -215,118 +226,40 @@ nlohmann::json App::dump() {
     return out;
 }
 
-namespace {
-
-std::string keyName(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK: return "back";
-        case SDLK_PLUS:
-        case SDLK_EQUALS:
-        case SDLK_KP_PLUS:
-        case SDLK_VOLUMEUP: return "volumeUp";
-        case SDLK_MINUS:
-        case SDLK_KP_MINUS:
-        case SDLK_VOLUMEDOWN: return "volumeDown";
-        default: return {};
-    }
-}
-
-}  // namespace
-
-bool App::pollWindow(bool deliverInput) {
-    SDL_Event ev;
-    bool open = true;
-    auto toContent = [this](float px, float py, float& x, float& y) {
-        const float s = engine.screen.scale();
-        x = px / s + engine.screen.soX();
-        y = py / s + engine.screen.soY();
-    };
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: open = false; break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && window_) {
-                    Viewport vp = window_->viewport();
-                    engine.screen.pixelW = vp.pixelW;
-                    engine.screen.pixelH = vp.pixelH;
-                    media->setContentScale(engine.screen.scale());
-                } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
-                           ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    systemEvents->post("applicationResume");
-                } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    systemEvents->post("applicationSuspend");
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (!deliverInput || ev.key.repeat) break;
-                const SDL_Keycode k = ev.key.keysym.sym;
-                const bool down = ev.type == SDL_KEYDOWN;
-                if (down && window_ && (k == SDLK_F11 || (k == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
-                    window_->toggleFullscreen();
-                    break;
-                }
-                std::string name = keyName(k);
-                if (!name.empty()) engine.queueKey(name, down ? "down" : "up");
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEMOTION: {
-                if (!deliverInput) break;
-                // Touch screens also send mouse events; their fingers are handled below.
-                if ((ev.type == SDL_MOUSEMOTION ? ev.motion.which : ev.button.which) == SDL_TOUCH_MOUSEID) break;
-                float x = 0, y = 0;
-                if (ev.type == SDL_MOUSEMOTION) {
-                    if (!mouseDown_) break;
-                    toContent(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), x, y);
-                    engine.queueTouch(1, TouchPhase::Moved, x, y);
-                } else if (ev.button.button == SDL_BUTTON_LEFT) {
-                    toContent(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), x, y);
-                    mouseDown_ = ev.type == SDL_MOUSEBUTTONDOWN;
-                    engine.queueTouch(1, mouseDown_ ? TouchPhase::Began : TouchPhase::Ended, x, y);
-                }
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (!deliverInput) break;
-                float x = 0, y = 0;
-                toContent(ev.tfinger.x * static_cast<float>(engine.screen.pixelW),
-                          ev.tfinger.y * static_cast<float>(engine.screen.pixelH), x, y);
-                TouchPhase ph = ev.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                : ev.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
-                engine.queueTouch(100 + static_cast<int64_t>(ev.tfinger.fingerId), ph, x, y);
-                break;
-            }
-            default: break;
-        }
-    }
-    return open;
-}
-
 int App::runRealTime() {
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    while (true) {
-        if (!pollWindow(true)) break;
-        auto now = clock::now();
-        double ms = std::chrono::duration<double, std::milli>(now - last).count();
-        last = now;
-        engine.step(ms);
+    if (!window_ || !renderer_) return 0;
+    struct Sink : InputSink {
+        Engine& engine;
+        bool closed = false;
+        explicit Sink(Engine& e) : engine(e) {}
+        void touch(int64_t id, TouchPhase ph, float x, float y) override { engine.queueTouch(id, ph, x, y); }
+        void key(const std::string& n, const std::string& ph) override { engine.queueKey(n, ph); }
+        void quit() override { closed = true; }
+    } sink(engine);
+    RealtimeHooks h;
+    h.poll = [&](InputSink&) { pollSdlEvents(*window_, sink); };
+    h.step = [&](double ms) { return engine.step(ms); };
+    h.draw = [&] {
         drawFrame();
-        if (renderer_) renderer_->present();
-        if (engine.quitRequested()) break;
-        if (options.exitAfterMs && engine.clock.nowMs() >= *options.exitAfterMs) break;
-        // Without vsync, do not spin faster than the 60 frames the game is timed for.
-        double spent = std::chrono::duration<double, std::milli>(clock::now() - now).count();
-        if (spent < 1000.0 / 60.0 - 1) SDL_Delay(static_cast<Uint32>(1000.0 / 60.0 - spent));
-    }
+        renderer_->present();
+    };
+    h.done = [&] {
+        return sink.closed || engine.quitRequested() ||
+               (options.exitAfterMs && engine.clock.nowMs() >= *options.exitAfterMs);
+    };
+    runRealtimeLoop(h, window_->refreshRate());
     return 0;
+}
+
+bool App::windowClosed() {
+    struct Sink : InputSink {
+        bool closed = false;
+        void touch(int64_t, TouchPhase, float, float) override {}
+        void key(const std::string&, const std::string&) override {}
+        void quit() override { closed = true; }
+    } sink;
+    if (window_) pollSdlEvents(*window_, sink);
+    return sink.closed;
 }
 
 }  // namespace eng

@@ -73,15 +73,14 @@ private:
     struct Hooks;
     bool ensureRenderer(std::string* error);
     void drawFrame();
-    // Window events in a windowed run: input, resize, quit. Returns false when the window closed.
-    bool pollWindow(bool deliverInput);
+    // A windowed scripted run reads no input from the window, only whether it was closed.
+    bool windowClosed();
 
     std::unique_ptr<Hooks> hooks_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     bool rendererFailed_ = false;
     bool frameDrawn_ = false;
-    bool mouseDown_ = false;
     Color clearColor_{0.957f, 1.0f, 1.0f, 1.0f};
 };
 

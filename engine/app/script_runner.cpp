@@ -122,7 +122,7 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
         if (window_ && !options.headless) {
             drawFrame();
             renderer_->present();
-            if (!pollWindow(false)) break;
+            if (windowClosed()) break;
         }
 
         for (const ScriptEvent* e : after) {
