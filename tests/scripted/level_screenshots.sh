@@ -10,8 +10,8 @@ rm -rf "$out" && mkdir -p "$out"
 out="$(realpath "$out")"
 assets="$(dirname "$carwash")/assets"
 
-for spec in "1 en" "2 de" "9 en" "12 en"; do
-  set -- $spec
+for shot in "1 en" "2 de" "9 en" "12 en"; do
+  set -- $shot
   python3 - "$1" "$2" "$out" > "$out/script$1.txt" <<'PY'
 import sys
 n, lang, d = int(sys.argv[1]), sys.argv[2], sys.argv[3]
