@@ -174,6 +174,7 @@ public:
     void stoppToolsWhenNotActive(int index);
     bool object_touch_listener(eng::TouchEvent& e);
     bool drawbg_touch_listener(eng::TouchEvent& e);
+    void followFinger(eng::DisplayObject& tool, const eng::TouchEvent& e, bool& snapped);
     void switchtool(const std::string& phase, int tool);
     void fallingwater(const std::string& phase, int tool);
     bool touchontool(float x, float y);

@@ -92,22 +92,7 @@ bool Level::object_touch_listener(eng::TouchEvent& e) {
             return true;
         case eng::TouchPhase::Moved:
             if (h.buttonsactive != 1 || stripdragging) return true;
-            if (!angleichen2 && t->x != e.x && t->y != e.y) {
-                t->x = e.x;
-                t->y = e.y;
-                angleichen2 = true;
-            }
-            if (prevTouch) {
-                t->x += e.x - prevTouch->x;
-                t->y += e.y - prevTouch->y;
-                prevTouch = eng::Vec2{e.x, e.y};
-            } else {
-                prevTouch = eng::Vec2{e.x, e.y};
-                t->x = e.x;
-                t->y = e.y;
-                switchtool("on", currenttool);
-            }
-            toolinuse = true;
+            followFinger(*t, e, angleichen2);
             showeffect(*t, e.phase);
             return true;
         case eng::TouchPhase::Ended:
@@ -119,6 +104,28 @@ bool Level::object_touch_listener(eng::TouchEvent& e) {
             return true;
     }
     return true;
+}
+
+// The tool follows the finger by its moves: snapped onto the finger once per drag (each listener has its own
+// snap flag), then shifted by every move. The previous position is shared, so a finger sliding between the car
+// and the draw area moves the tool on smoothly.
+void Level::followFinger(eng::DisplayObject& t, const eng::TouchEvent& e, bool& snapped) {
+    if (!snapped && t.x != e.x && t.y != e.y) {
+        t.x = e.x;
+        t.y = e.y;
+        snapped = true;
+    }
+    if (prevTouch) {
+        t.x += e.x - prevTouch->x;
+        t.y += e.y - prevTouch->y;
+        prevTouch = eng::Vec2{e.x, e.y};
+    } else {
+        prevTouch = eng::Vec2{e.x, e.y};
+        t.x = e.x;
+        t.y = e.y;
+        switchtool("on", currenttool);
+    }
+    toolinuse = true;
 }
 
 bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
@@ -137,22 +144,7 @@ bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
             return false;
         case eng::TouchPhase::Moved:
             if (h.buttonsactive != 1 || stripdragging) return false;
-            if (!angleichen && t->x != e.x && t->y != e.y) {
-                t->x = e.x;
-                t->y = e.y;
-                angleichen = true;
-            }
-            if (prevTouch) {
-                t->x += e.x - prevTouch->x;
-                t->y += e.y - prevTouch->y;
-                prevTouch = eng::Vec2{e.x, e.y};
-            } else {
-                prevTouch = eng::Vec2{e.x, e.y};
-                t->x = e.x;
-                t->y = e.y;
-                switchtool("on", currenttool);
-            }
-            toolinuse = true;
+            followFinger(*t, e, angleichen);
             return false;
         case eng::TouchPhase::Ended:
         case eng::TouchPhase::Cancelled:
