@@ -1,0 +1,67 @@
+#include "engine/physics/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/group.h"
+
+namespace eng {
+
+ParticleSystem::ParticleSystem(PhysicsWorld& world, ParticleSystemDef def, ParticleFactory factory)
+    : world_(world), def_(def), factory_(std::move(factory)) {
+    if (!def_.touchEachOther) group_ = world_.newGroup();
+}
+
+std::vector<BodyId> ParticleSystem::createGroup(const ParticleGroupDef& g) {
+    const float w = 2 * std::max(0.0f, g.halfWidth), h = 2 * std::max(0.0f, g.halfHeight);
+    const float d = std::max(2 * def_.radius, 1e-3f);
+    int nx, ny, count;
+    if (g.count > 0) {
+        // A grid near the box's own proportions, filled row by row.
+        count = g.count;
+        const float aspect = h > 0 ? w / h : (w > 0 ? static_cast<float>(count) : 1.0f);
+        nx = std::clamp(static_cast<int>(std::ceil(std::sqrt(count * aspect))), 1, count);
+        ny = (count + nx - 1) / nx;
+    } else {
+        nx = std::max(1, static_cast<int>(w / d));
+        ny = std::max(1, static_cast<int>(h / d));
+        count = nx * ny;
+    }
+    const float cellW = w / nx, cellH = h / ny;
+
+    BodyDef body{.type = BodyType::Dynamic,
+                 .density = def_.density,
+                 .friction = def_.friction,
+                 .bounce = def_.bounce,
+                 .vx = g.vx,
+                 .vy = g.vy,
+                 .group = group_};
+    std::vector<BodyId> made;
+    for (int k = 0; k < count; ++k) {
+        ParticleSpawn s;
+        s.x = g.x - w / 2 + (k % nx + 0.5f) * cellW;
+        s.y = g.y - h / 2 + (k / nx + 0.5f) * cellH;
+        s.radius = def_.radius;
+        s.color = g.color;
+        s.index = k;
+        auto obj = factory_ ? factory_(s) : nullptr;
+        if (!obj) continue;
+        // The body starts where the particle was spawned, whatever the factory did with the position.
+        Vec2 local{s.x, s.y};
+        if (Group* parent = obj->parent()) local = parent->contentToLocal(s.x, s.y);
+        obj->x = local.x;
+        obj->y = local.y;
+        if (BodyId id = world_.addCircle(*obj, def_.radius, body)) {
+            made.push_back(id);
+            particles_.push_back(id);
+        }
+    }
+    return made;
+}
+
+size_t ParticleSystem::liveCount() const {
+    std::erase_if(particles_, [&](BodyId id) { return !world_.hasBody(id); });
+    return particles_.size();
+}
+
+}  // namespace eng
