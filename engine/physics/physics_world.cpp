@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/group.h"
@@ -195,6 +196,10 @@ BodyId PhysicsWorld::addOutline(DisplayObject& obj, const std::vector<Vec2>& poi
     }
     while (v.size() > 1 && b2Distance(v.back(), v.front()) < minGap) v.pop_back();
     if (v.size() < 3) return {};
+    // Box2D's chains are one-sided: wound counter-clockwise (in its y-up sense) they push outwards.
+    float twiceArea = 0;
+    for (size_t k = 0; k < v.size(); ++k) twiceArea += b2Cross(v[k], v[(k + 1) % v.size()]);
+    if (twiceArea < 0) std::reverse(v.begin(), v.end());
     return add(obj, def, [&](b2Body* body, float) {
         b2ChainShape chain;
         chain.CreateLoop(v.data(), static_cast<int32>(v.size()));

@@ -76,9 +76,10 @@ public:
     // object's origin; circle: centred on it.
     BodyId addBox(DisplayObject& obj, float width, float height, const BodyDef& def = {});
     BodyId addCircle(DisplayObject& obj, float radius, const BodyDef& def = {});
-    // A closed chain (a hollow two-sided outline) through the points, offsets from the object's origin in
-    // content units (as `traceOutline` gives them). Points closer than Box2D allows are merged; fewer than
-    // three distinct points make no body (a null id).
+    // A closed chain through the points, offsets from the object's origin in content units (as
+    // `traceImageOutline` gives them), in either winding. It is hollow and pushes outwards only: what
+    // starts inside (a droplet poured from within a can) falls out through it. Points closer than Box2D
+    // allows are merged; fewer than three distinct points make no body (a null id).
     BodyId addOutline(DisplayObject& obj, const std::vector<Vec2>& points, const BodyDef& def = {});
 
     void removeBody(BodyId id);
