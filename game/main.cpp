@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     services.systemEvents = app.systemEvents.get();
     services.alerts = app.alerts.get();
     services.adNetwork = app.adNetwork.get();
+    services.physics = app.physics.get();
     cw::Game game(app.engine, std::move(services));
     app.setClearColor(game.backgroundColor);
     app.gameDump = [&game] { return game.dump(); };

@@ -41,11 +41,19 @@ struct SystemHook : FrameHook {
     }
 };
 
+struct PhysicsHook : FrameHook {
+    PhysicsWorld* world = nullptr;
+    void update(double, double dtMs) override {
+        if (world) world->update(dtMs);
+    }
+};
+
 }  // namespace
 
 struct App::Hooks {
     AudioHook audio;
     SystemHook system;
+    PhysicsHook physics;
 };
 
 std::string App::builtinAssetDir() {
@@ -121,6 +129,10 @@ bool App::init(std::string* error) {
     hooks_->system.pages = pages.get();
     engine.earlyHooks.push_back(&hooks_->audio);
     engine.earlyHooks.push_back(&hooks_->system);
+
+    physics = std::make_unique<PhysicsWorld>();
+    hooks_->physics.world = physics.get();
+    engine.lateHooks.push_back(&hooks_->physics);
 
     // Captures of a group need a renderer; headless runs make theirs at the first need.
     engine.stage.setCaptureHook([this](DisplayObject& obj, const Bounds& b) -> PixelsPtr {

@@ -10,6 +10,7 @@
 #include "engine/app/script.h"
 #include "engine/audio/audio.h"
 #include "engine/media/media.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/ad_network.h"
 #include "engine/platform/alerts.h"
 #include "engine/platform/device.h"
@@ -63,6 +64,8 @@ public:
     std::unique_ptr<SystemEvents> systemEvents;
     std::unique_ptr<Alerts> alerts;
     std::unique_ptr<AdNetwork> adNetwork;
+    // Stepped by the frame loop after the stage; the game starts it.
+    std::unique_ptr<PhysicsWorld> physics;
 
     // The game's part of the dump.
     std::function<nlohmann::json()> gameDump;

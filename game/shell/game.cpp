@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "game/shell/bitmap_font.h"
 #include "game/shell/loading_screen.h"
 #include "game/shell/star_file.h"
@@ -40,6 +41,8 @@ void Game::start() {
     analytics.init();
     analyticsallowed = false;
     physics = services.physics;
+    // 60 content units a metre; gravity 6 m/s^2 straight down.
+    if (physics) physics->start(60, 0, 6);
 
     state = SceneState{};
     lastlevel = 1;
