@@ -1,5 +1,6 @@
 #include "tools/assetgen/cars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -386,10 +387,16 @@ void band(cairo_t* cr, int car, double y, double h, RGB c) {
 
 TireSpot carTire(int car, int which) {
     const double* t = kTires[car - 1];
-    if (which == 1) return {256 + t[2], 128 + t[3], t[0], t[1]};
     // second tire: same size unless the table gives another (the tractor's small front wheel)
-    double size = car == 9 ? 106 : t[0], dirt = car == 9 ? 104 : t[1];
-    return {256 + t[4], 128 + t[5], size, dirt};
+    double size = which == 1 || car != 9 ? t[0] : 106, dirt = which == 1 || car != 9 ? t[1] : 104;
+    double x = 256 + (which == 1 ? t[2] : t[4]), y = 128 + (which == 1 ? t[3] : t[5]);
+    // Several cars' tires stand lower than the mask reaches; a tire drawn whole but smaller inside its
+    // image looks better than one with a flat bottom. Half a unit spare keeps the antialiased edge in.
+    const double floor = 256 - 2 - 0.5;
+    double radius = std::min(size / 2, floor - y);
+    // the dirt stays on the tire, inside its outer ink line
+    double dirtRadius = std::min((dirt / 2 - 1) * radius / (size / 2), radius - 1.5);
+    return {x, y, size, dirt, radius, dirtRadius};
 }
 
 void carSilhouette(cairo_t* cr, int car) {
@@ -398,8 +405,8 @@ void carSilhouette(cairo_t* cr, int car) {
     if (d.extra) d.extra(cr);
 }
 
-void drawTire(cairo_t* cr, double cx, double cy, double size, int car) {
-    double r = size / 2 - 1.5;
+void drawTire(cairo_t* cr, double cx, double cy, double radius, int car) {
+    double size = 2 * radius, r = radius - 1.5;
     circlePath(cr, cx, cy, r);
     fillOutlined(cr, hex(0x3a3a48), 3, 0.2);
     // tread blocks round the rim
@@ -454,7 +461,7 @@ void drawCarBody(Ctx& c, int car, bool de) {
     // wheel wells: the tires behind show through, ringed by a dark well
     for (int w = 1; w <= 2; ++w) {
         TireSpot t = carTire(car, w);
-        double r = t.size / 2;
+        double r = t.radius;
         cairo_save(cr);
         carSilhouette(cr, car);
         cairo_clip(cr);
@@ -474,7 +481,7 @@ void drawCarBody(Ctx& c, int car, bool de) {
 void drawWholeCar(Ctx& c, int car, bool de) {
     for (int w = 1; w <= 2; ++w) {
         TireSpot t = carTire(car, w);
-        drawTire(c.cr, t.x, t.y, t.size, car);
+        drawTire(c.cr, t.x, t.y, t.radius, car);
     }
     drawCarBody(c, car, de);
 }

@@ -6,7 +6,10 @@
 namespace assetgen {
 
 struct TireSpot {
-    double x, y, size, dirt;  // centre in body-image units, tire and tire-dirt sizes
+    double x, y, size, dirt;  // centre in body-image units, tire and tire-dirt sizes (the car table's)
+    // Radii the tire and its dirt are drawn at: the whole image's unless that would reach past the car's
+    // mask, which ends 2 units above the body image's bottom edge (the mask's black border).
+    double radius, dirtRadius;
 };
 
 TireSpot carTire(int car, int which);  // which = 1 or 2
@@ -14,7 +17,8 @@ TireSpot carTire(int car, int which);  // which = 1 or 2
 void carSilhouette(cairo_t* cr, int car);
 // Tires and body of car n drawn with the body image's origin at the current point (512 by 256 units).
 void drawWholeCar(Ctx& c, int car, bool de);
-void drawTire(cairo_t* cr, double cx, double cy, double size, int car);
+// A tire whose ink reaches radius from its centre.
+void drawTire(cairo_t* cr, double cx, double cy, double radius, int car);
 void drawCarBody(Ctx& c, int car, bool de);
 
 }  // namespace assetgen

@@ -29,7 +29,7 @@ void paintMask(Ctx& c, int car) {
     carSilhouette(cr, car);
     for (int w = 1; w <= 2; ++w) {
         TireSpot t = carTire(car, w);
-        circlePath(cr, t.x, t.y, t.size / 2);
+        circlePath(cr, t.x, t.y, t.radius);
     }
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
@@ -81,7 +81,7 @@ void paintDirt(Ctx& c, int layer, int d) {
         for (int w = 1; w <= 2; ++w) {
             TireSpot t = carTire(car, w);
             cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-            circlePath(cr, t.x, t.y, t.size / 2 + 6);
+            circlePath(cr, t.x, t.y, t.radius + 6);
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         }
@@ -106,15 +106,15 @@ void paintShadow(Ctx& c, int s) {
     cairo_restore(cr);
 }
 
-void paintTireDirt(Ctx& c, int car) {
+void paintTireDirt(Ctx& c, int seed, double radius) {
     cairo_t* cr = c.cr;
-    double r = c.w / 2;
+    double cx = c.w / 2, r = radius + 1;  // the clip keeps 1 unit inside r
     cairo_save(cr);
-    circlePath(cr, r, r, r - 1);
+    circlePath(cr, cx, cx, r - 1);
     cairo_clip(cr);
     paintField(c, 0, 0, c.w, c.h, [&](double u, double v) {
-        double dx = u - r, dy = v - r, dist = std::hypot(dx, dy) / r;
-        double n = fbm(u / 14, v / 14, car * 13, 4);
+        double dx = u - cx, dy = v - cx, dist = std::hypot(dx, dy) / r;
+        double n = fbm(u / 14, v / 14, seed * 13, 4);
         // caked in the tread, patchy over the rim, heaviest at the bottom
         double want = 0.25 + 0.45 * dist + 0.2 * (dy / r);
         double a = std::clamp((n + want - 0.9) * 8, 0.0, 1.0);
@@ -222,8 +222,9 @@ void registerCarPainters() {
         registerPainter(W + "object_mask_" + s + ".png", [n](Ctx& c) { paintMask(c, n); });
         for (int w = 1; w <= 2; ++w) {
             std::string base = W + "object_tire_" + s + "_" + std::to_string(w);
-            registerPainter(base + ".png", [n](Ctx& c) { drawTire(c.cr, c.w / 2, c.h / 2, c.w, n); });
-            registerPainter(base + "_dirt.png", [n, w](Ctx& c) { paintTireDirt(c, n * 2 + w); });
+            TireSpot t = carTire(n, w);
+            registerPainter(base + ".png", [n, t](Ctx& c) { drawTire(c.cr, c.w / 2, c.h / 2, t.radius, n); });
+            registerPainter(base + "_dirt.png", [n, w, t](Ctx& c) { paintTireDirt(c, n * 2 + w, t.dirtRadius); });
         }
     }
     for (int d : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12})

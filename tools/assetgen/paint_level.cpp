@@ -14,16 +14,27 @@ void paintButton(Ctx& c, int n) {
     cairo_t* cr = c.cr;
     bool special = n > 10;
     RGB face = special ? hex(0xffe7a3) : hex(0xe3f4ff);
-    roundedRect(cr, 3, 3, 58, 72, 12);
-    fillOutlined(cr, face, 3, 0.35);
-    roundedRect(cr, 7, 56, 50, 16, 7);
+    // The level puts five meter stars across the face at 26 below the centre (59.5 to 70.5 here), over
+    // the pale band; the bar's window ends at 72, so the band runs the face's full width down to there.
+    auto facePath = [cr] { roundedRect(cr, 3, 3, 58, 72, 10); };
+    facePath();
+    fillOutlined(cr, face, 0, 0.35);
+    cairo_save(cr);
+    facePath();
+    cairo_clip(cr);
+    cairo_rectangle(cr, 0, 57.5, 64, 30);
     setColor(cr, special ? hex(0xf2b84a) : hex(0xb9dcf5), 0.9);
     cairo_fill(cr);
-    drawToolIcon(cr, n, 32, 29, 46);
+    cairo_restore(cr);
+    facePath();
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    drawToolIcon(cr, n, 32, 31, 44);
     if (special) {  // the price in stars
         static const int price[] = {30, 20, 15, 10, 5};
-        drawStar(cr, 20, 64, 7, hex(0xffd23f), 1.5);
-        drawText(cr, std::to_string(price[n - 11]), 40, 64, 12, {1, 1, 1}, 2);
+        drawStar(cr, 20, 65, 7, hex(0xffd23f), 1.5);
+        drawText(cr, std::to_string(price[n - 11]), 40, 65, 12, {1, 1, 1}, 2);
     }
 }
 
@@ -85,16 +96,32 @@ void paintTabArrow(Ctx& c, bool up) {
     cairo_stroke(cr);
 }
 
+// The frame is 73 high round the 66-unit button window (3.5 to 69.5 here). Its rims stay thin so that the
+// buttons show whole: the bottom rim, ink and all, keeps below the meter stars low on every button (which end
+// above 68 here), and the side rims clear the first and last button's outer star. The bar stands on the screen's
+// bottom edge, so the frame runs off it there without an outline.
+const double kRimTop = 6.5, kRimBottom = 69.5, kRimSide = 7;
+
 void paintFrame(Ctx& c, int part) {
     cairo_t* cr = c.cr;
-    // the bar's frame: a thick blue rim along the top and bottom; left and right pieces round the ends
-    double x = part == 0 ? 3 : -10, w = part == 1 ? c.w + 20 : c.w + 7;
-    if (part == 2) x = -10;
+    const double top = 1.5, bottom = c.h + 1.5;  // the bottom ink line lies off the canvas
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, c.w, c.h);
     cairo_clip(cr);
-    roundedRect(cr, x, 3, w, c.h - 5, part == 1 ? 0 : 14);
-    cairo_rectangle(cr, part == 0 ? 10 : -20, 10, part == 1 ? c.w + 40 : c.w + 10, c.h - 19);
+    cairo_new_path(cr);
+    if (part == 1) {  // the middle: two straight rims, the pieces beside it close the ends
+        cairo_rectangle(cr, -20, top, c.w + 40, bottom - top);
+        cairo_rectangle(cr, -20, kRimTop, c.w + 40, kRimBottom - kRimTop);
+    } else {  // the left end (the right one is drawn mirrored): rounded outside, a small bend inside
+        const double x = 1.5, rt = 12, rb = 5, far = c.w + 20;
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, far, top);
+        cairo_arc_negative(cr, x + rt, top + rt, rt, -M_PI / 2, -M_PI);
+        cairo_arc_negative(cr, x + rb, bottom - rb, rb, M_PI, M_PI / 2);
+        cairo_line_to(cr, far, bottom);
+        cairo_close_path(cr);
+        roundedRect(cr, kRimSide, kRimTop, c.w + 40, kRimBottom - kRimTop, 4);
+    }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     fillOutlined(cr, hex(0x4fb3ff), 2.5, 0.3);
     cairo_restore(cr);

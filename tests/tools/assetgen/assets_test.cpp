@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level/car_table.h"
+
 namespace {
 
 const std::string kAssets = CARWASH_ASSET_DIR;
@@ -222,6 +224,54 @@ TEST(CarArt, MaskAndDirtFollowTheBodyOutline) {
         EXPECT_LT(double(bodyHidden) / bodyPx, 0.01) << "car " << n << ": body drawn outside its mask";
         EXPECT_LT(double(dirtOutside) / dirtPx, 0.01) << "car " << n << ": dirt outside the silhouette";
         EXPECT_GT(dirtPx, bodyPx / 4) << "car " << n << ": too little dirt to wash";
+    }
+}
+
+// Each tire and its dirt put where the level puts them: the car's mask must show the whole tire (a low tire
+// used to lose its bottom), and the wheel well must meet the tire (no see-through ring between them).
+TEST(CarArt, TiresShowWholeThroughTheMaskAndFillTheirWells) {
+    for (int n = 1; n <= 12; ++n) {
+        const cw::CarInfo car = cw::graphicslevelinfos(n);
+        std::string s = std::to_string(n), w = "images/washingobjects/";
+        Surface body(w + "object_mainbody_" + s + ".png"), mask(w + "object_mask_" + s + ".png");
+        ASSERT_TRUE(body.s && mask.s) << n;
+        auto opaque = [](const Surface& img, double u, double v, int minAlpha) {  // u, v in the image's units
+            int x = int(std::floor(u * img.w())), y = int(std::floor(v * img.h()));
+            return x >= 0 && y >= 0 && x < img.w() && y < img.h() && img.alpha(x, y) >= minAlpha;
+        };
+        for (int k = 1; k <= 2; ++k) {
+            float size = k == 1 ? car.tire1W : car.tire2W, dirtSize = k == 1 ? car.tire1DirtW : car.tire2DirtW;
+            // centre in body-image units (the body is centred on the car group's origin)
+            double cx = car.bodyW / 2 + (k == 1 ? car.tire1X : car.tire2X);
+            double cy = car.bodyH / 2 + (k == 1 ? car.tire1Y : car.tire2Y);
+            std::string base = w + "object_tire_" + s + "_" + std::to_string(k);
+            Surface tire(base + ".png"), dirt(base + "_dirt.png");
+            ASSERT_TRUE(tire.s && dirt.s) << base;
+            long tirePx = 0, cut = 0, gap = 0, dirtPx = 0, dirtOff = 0;
+            for (int y = 0; y < tire.h(); ++y)
+                for (int x = 0; x < tire.w(); ++x) {
+                    double u = cx - size / 2 + (x + 0.5) * size / tire.w(), v = cy - size / 2 + (y + 0.5) * size / tire.h();
+                    int mx = int(std::floor(2 * u)), my = int(std::floor(2 * v));
+                    bool shown = mx >= 0 && my >= 0 && mx < mask.w() && my < mask.h() && mask.red(mx, my) > 128;
+                    bool onTire = tire.alpha(x, y) > 200;
+                    tirePx += onTire;
+                    // fully covered pixels only: the antialiased rim is sampled differently at the two sizes
+                    cut += tire.alpha(x, y) == 255 && !shown;
+                    // within the mask something must cover every point near the wheel
+                    bool covered = tire.alpha(x, y) > 60 || opaque(body, u / car.bodyW, v / car.bodyH, 60);
+                    gap += shown && !covered;
+                    double du = (u - cx) / dirtSize + 0.5, dv = (v - cy) / dirtSize + 0.5;
+                    if (opaque(dirt, du, dv, 100)) {
+                        ++dirtPx;
+                        dirtOff += !onTire;
+                    }
+                }
+            EXPECT_GT(tirePx, size * size / 2) << base;
+            EXPECT_EQ(cut, 0) << base << ": tire pixels outside the car's mask";
+            EXPECT_LE(gap, tirePx / 200) << base << ": the scene shows between tire and body";
+            EXPECT_GT(dirtPx, tirePx / 5) << base << ": too little dirt to wash";
+            EXPECT_LE(dirtOff, dirtPx / 200) << base << ": tire dirt beyond the tire";
+        }
     }
 }
 
