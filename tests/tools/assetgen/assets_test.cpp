@@ -191,6 +191,45 @@ TEST(AssetFiles, MasksSuitTheEngine) {
     }
 }
 
+// The bar's frame (73 high, its centre on the buttons' centres) over the tool buttons, whose five meter stars
+// (11 units each) sit 26 below a button's centre and start 4.5 units in from its edge; the first button's edge
+// lies 4 units inside the left frame (the last one's, scrolled fully, as far inside the right one). The middle
+// piece must stay clear along the whole star row, the end pieces where their outer star lies.
+TEST(BarArt, FrameLeavesTheMeterStarsWholeAndStillFramesTheBar) {
+    const double starTop = 36.5 + 26 - 5.5, starBottom = starTop + 11, starLeft = 4 + 4.5;
+    Surface star(twin("images/levels_gfx/level_1/star_on.png"));
+    ASSERT_NE(star.s, nullptr);
+    struct Piece {
+        const char* name;
+        double starX;  // left edge of the outer star, or < 0: stars pass anywhere
+    };
+    for (Piece p : {Piece{"gui_bottom_left2", starLeft}, Piece{"gui_bottom_mid2", -1},
+                    Piece{"gui_bottom_right2", 20 - starLeft - 11}}) {
+        Surface f(twin(std::string("images/levels_gfx/") + p.name + ".png"));  // 2 pixels a unit
+        ASSERT_NE(f.s, nullptr) << p.name;
+        ASSERT_EQ(f.h(), 146) << p.name;
+        long covering = 0, rimTop = 0, rimBottom = 0;
+        for (int x = 0; x < f.w(); ++x)
+            for (int y = 0; y < f.h(); ++y) {
+                double u = (x + 0.5) / 2, v = (y + 0.5) / 2;
+                bool opaque = f.alpha(x, y) > 8;
+                rimTop += opaque && v < 3.5;
+                rimBottom += opaque && v > 69.5;
+                if (!opaque || v < starTop || v > starBottom) continue;
+                if (p.starX < 0) {
+                    ++covering;
+                } else {
+                    int sx = int(std::floor(2 * (u - p.starX))), sy = int(std::floor(2 * (v - starTop)));
+                    covering += sx >= 0 && sy >= 0 && sx < star.w() && sy < star.h() && star.alpha(sx, sy) > 8;
+                }
+            }
+        EXPECT_EQ(covering, 0) << p.name << ": the frame hides part of the meter stars";
+        // a rim runs along the whole top and bottom of every piece
+        EXPECT_GT(rimTop, f.w() * 3) << p.name;
+        EXPECT_GT(rimBottom, f.w() * 5) << p.name;
+    }
+}
+
 // Dirt number and tire table of each car, as the level builds it.
 const int kDirtOf[12] = {1, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
 
