@@ -28,7 +28,22 @@ bool parseSize(const std::string& s, int& w, int& h) {
 const char* usageText() {
     return "usage: carwash [--lang CODE] [--data-dir DIR] [--assets DIR] [--window WxH] [--fullscreen]\n"
            "               [--script FILE [--headless]] [--seed N] [--trace FILE] [--exit-after MS]\n"
-           "               [--help] [--version]\n";
+           "               [--help] [--version]\n"
+           "\n"
+           "A car-wash game for young children. Without options it plays in a 960 by 640 window.\n"
+           "\n"
+           "  --lang CODE       language as an ISO 639-1 code (default: from LC_ALL, LC_MESSAGES, LANG; else en)\n"
+           "  --data-dir DIR    where the star total is kept (default: $XDG_DATA_HOME/carwash or\n"
+           "                    ~/.local/share/carwash); created if missing\n"
+           "  --assets DIR      a folder of art and sound searched before the built-in one\n"
+           "  --window WxH      window size in pixels; --fullscreen for the whole screen (F11 or Alt+Enter)\n"
+           "  --script FILE     replay timed input from FILE on a fixed 1000/60 ms step\n"
+           "  --headless        no window and no sound device (only with --script)\n"
+           "  --seed N          seed of the random numbers\n"
+           "  --trace FILE      write one JSON line for each notable event\n"
+           "  --exit-after MS   quit when the game's clock reaches MS\n"
+           "\n"
+           "Keys: Escape or Backspace is back, + and - set the volume.\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
