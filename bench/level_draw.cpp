@@ -6,58 +6,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/level_rig.h"
 #include "bench/render_bench.h"
-#include "engine/app/engine.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/silent/silent_backend.h"
-#include "engine/core/log.h"
 #include "engine/media/media.h"
 #include "game/level/level.h"
 
 namespace {
 
-struct DrawnPlayScene {
-    eng::Engine engine{eng::Clock::Mode::FixedStep, 3};
-    eng::Audio audio{std::make_unique<eng::SilentAudioBackend>(), {.clock = &engine.clock}};
+struct DrawnPlayScene : bench::LevelRig {
     eng::Media media{eng::AssetPaths({CARWASH_ASSET_DIR})};
     eng::Particles particles{eng::lookupInDirs({CARWASH_ASSET_DIR}), engine.random};
-    int musicon = 1, starcounter = 0, buttonsactive = 0, objectnumber = 1, lastlevel = 1;
-    std::string nextscene = "levels.level1", returnTo = "nil";
-    bool SpecialActionActive = false, calledbybutton = false;
-    std::vector<eng::TimerHandle> timerStash;
-    std::vector<eng::TransitionHandle> transitionStash;
-    std::unique_ptr<cw::LevelHost> host;
-    std::unique_ptr<cw::Level> level;
 
-    explicit DrawnPlayScene(int car, const eng::Viewport& vp) {
-        eng::log::setSink([](const std::string&) {});
+    explicit DrawnPlayScene(int car, const eng::Viewport& vp) : LevelRig(3) {
         engine.screen.pixelW = vp.pixelW;
         engine.screen.pixelH = vp.pixelH;
         media.setContentScale(vp.scale());
         engine.stage.setImageSource(&media);
-        objectnumber = car;
-        host.reset(new cw::LevelHost{
-            .engine = engine, .audio = audio, .particles = &particles, .W = 480, .H = 320, .soX = vp.soX(),
-            .soY = vp.soY(), .language = "en", .musicon = musicon, .nextscene = nextscene,
-            .starcounter = starcounter, .returnTo = returnTo, .buttonsactive = buttonsactive,
-            .SpecialActionActive = SpecialActionActive, .objectnumber = objectnumber, .lastlevel = lastlevel,
-            .calledbybutton = calledbybutton, .timerStash = timerStash, .transitionStash = transitionStash,
-            .blendinLoadingScreen = [](const std::string&) {}, .blendoutLoadingScreen = [] {},
-            .createBitMapFont = [] { return std::make_shared<eng::Group>(); },
-            .ManiacPrint = [](const std::string&, float, float) {}, .writeStarFile = [](int) {}});
-        level = std::make_unique<cw::Level>(*host);
-        auto view = engine.sceneLayer->make<eng::Group>();
-        level->loadstuff(*view, starcounter, nextscene);
-        level->entrance();
+        build(car, &particles, vp.soX(), vp.soY());
         engine.runUntil(7000);
         fillToCaps();
         // Let the emitters fill their pools before measuring.
         engine.runUntil(engine.clock.nowMs() + 3000);
     }
+    ~DrawnPlayScene() { teardown(); }
 
     void fillToCaps() {
         cw::Level& l = *level;
@@ -85,9 +60,9 @@ struct DrawnPlayScene {
             l.glowemitters.push_back(g);
         }
         const cw::AlGfx& a = l.al_gfx;
-        for (const auto* r : {&a.drops, &a.waterdropps, &a.tool6strahl, &a.tropfen, &a.magicemitter, &a.magicemitter2,
-                              &a.foenemitter, &a.glowtool, &a.tiredirtemitter_left, &a.tiredirtemitter_right,
-                              &a.starglitter, &a.btn_selector})
+        for (const auto* r : {&a.drops, &a.waterdropps, &a.tool6strahl, &a.tropfen, &a.magicemitter,
+                              &a.magicemitter2, &a.foenemitter, &a.glowtool, &a.tiredirtemitter_left,
+                              &a.tiredirtemitter_right, &a.starglitter, &a.btn_selector})
             if (auto e = r->lock()) e->start();
         for (auto& r : l.splatemitters)
             if (auto e = r.lock()) e->start();
@@ -106,11 +81,6 @@ struct DrawnPlayScene {
                 t->isVisible = true;
                 t->alpha = 1;
             }
-    }
-
-    ~DrawnPlayScene() {
-        level->deletestuff();
-        eng::log::setSink({});
     }
 };
 

@@ -5,41 +5,15 @@
 
 #include <memory>
 
-#include "engine/app/engine.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/silent/silent_backend.h"
-#include "engine/core/log.h"
+#include "bench/level_rig.h"
 #include "game/level/level.h"
 #include "game/level/washing/washing.h"
 
 namespace {
 
-struct FoamedCar {
-    eng::Engine engine{eng::Clock::Mode::FixedStep, 5};
-    eng::Audio audio{std::make_unique<eng::SilentAudioBackend>(), {.clock = &engine.clock}};
-    int musicon = 1, starcounter = 0, buttonsactive = 0, objectnumber = 1, lastlevel = 1;
-    std::string nextscene = "levels.level1", returnTo = "nil";
-    bool SpecialActionActive = false, calledbybutton = false;
-    std::vector<eng::TimerHandle> timerStash;
-    std::vector<eng::TransitionHandle> transitionStash;
-    std::unique_ptr<cw::LevelHost> host;
-    std::unique_ptr<cw::Level> level;
-
-    FoamedCar() {
-        eng::log::setSink([](const std::string&) {});
-        host.reset(new cw::LevelHost{
-            .engine = engine, .audio = audio, .particles = nullptr, .W = 480, .H = 320, .soX = 0, .soY = 0,
-            .language = "en", .musicon = musicon, .nextscene = nextscene, .starcounter = starcounter,
-            .returnTo = returnTo, .buttonsactive = buttonsactive, .SpecialActionActive = SpecialActionActive,
-            .objectnumber = objectnumber, .lastlevel = lastlevel, .calledbybutton = calledbybutton,
-            .timerStash = timerStash, .transitionStash = transitionStash,
-            .blendinLoadingScreen = [](const std::string&) {}, .blendoutLoadingScreen = [] {},
-            .createBitMapFont = [] { return std::make_shared<eng::Group>(); },
-            .ManiacPrint = [](const std::string&, float, float) {}, .writeStarFile = [](int) {}});
-        level = std::make_unique<cw::Level>(*host);
-        auto view = engine.sceneLayer->make<eng::Group>();
-        level->loadstuff(*view, starcounter, nextscene);
-        level->entrance();
+struct FoamedCar : bench::LevelRig {
+    FoamedCar() : LevelRig(5) {
+        build(1);
         engine.runUntil(4500);
         // The sponge lays every foam item over the body, as a child's strokes would.
         auto& sponge = *level->toolgroups[0].lock();
@@ -58,10 +32,6 @@ struct FoamedCar {
             level->showeffect(brush, eng::TouchPhase::Moved);
             engine.step();
         }
-    }
-    ~FoamedCar() {
-        level->deletestuff();
-        eng::log::setSink({});
     }
 };
 

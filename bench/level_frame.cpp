@@ -4,41 +4,14 @@
 
 #include <memory>
 
-#include "engine/app/engine.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/silent/silent_backend.h"
-#include "engine/core/log.h"
+#include "bench/level_rig.h"
 #include "game/level/level.h"
 
 namespace {
 
-struct PlayScene {
-    eng::Engine engine{eng::Clock::Mode::FixedStep, 3};
-    eng::Audio audio{std::make_unique<eng::SilentAudioBackend>(), {.clock = &engine.clock}};
-    int musicon = 1, starcounter = 0, buttonsactive = 0, objectnumber = 1, lastlevel = 1;
-    std::string nextscene = "levels.level1", returnTo = "nil";
-    bool SpecialActionActive = false, calledbybutton = false;
-    std::vector<eng::TimerHandle> timerStash;
-    std::vector<eng::TransitionHandle> transitionStash;
-    std::unique_ptr<cw::LevelHost> host;
-    std::unique_ptr<cw::Level> level;
-
-    explicit PlayScene(int car) {
-        eng::log::setSink([](const std::string&) {});
-        objectnumber = car;
-        host.reset(new cw::LevelHost{
-            .engine = engine, .audio = audio, .particles = nullptr, .W = 480, .H = 320, .soX = 0, .soY = 0,
-            .language = "en", .musicon = musicon, .nextscene = nextscene, .starcounter = starcounter,
-            .returnTo = returnTo, .buttonsactive = buttonsactive, .SpecialActionActive = SpecialActionActive,
-            .objectnumber = objectnumber, .lastlevel = lastlevel, .calledbybutton = calledbybutton,
-            .timerStash = timerStash, .transitionStash = transitionStash,
-            .blendinLoadingScreen = [](const std::string&) {}, .blendoutLoadingScreen = [] {},
-            .createBitMapFont = [] { return std::make_shared<eng::Group>(); },
-            .ManiacPrint = [](const std::string&, float, float) {}, .writeStarFile = [](int) {}});
-        level = std::make_unique<cw::Level>(*host);
-        auto view = engine.sceneLayer->make<eng::Group>();
-        level->loadstuff(*view, starcounter, nextscene);
-        level->entrance();
+struct PlayScene : bench::LevelRig {
+    explicit PlayScene(int car) : LevelRig(3) {
+        build(car);
         engine.runUntil(6500);
         auto foamLayer = level->effectlayers[0].lock();
         for (int i = 0; i < 270; ++i) {
@@ -52,10 +25,6 @@ struct PlayScene {
             b->make<eng::Image>("images/mainmenu/bubble.png", 128, 128);
             level->washbubbles.push_back(b);
         }
-    }
-    ~PlayScene() {
-        level->deletestuff();
-        eng::log::setSink({});
     }
 };
 
