@@ -112,6 +112,7 @@ bool App::init(std::string* error) {
 
     media = std::make_unique<Media>(paths);
     engine.stage.setImageSource(media.get());
+    engine.scenes->setDestroyListener([this](const std::string&) { releasePending_ = true; });
 
     Audio::Config ac;
     ac.clock = &engine.clock;
@@ -201,6 +202,13 @@ void App::drawFrame() {
     }
     renderer_->drawFrame(engine.stage, vp, engine.clock.nowMs());
     frameDrawn_ = true;
+    if (releasePending_) {
+        // The frame just drawn used only what the scenes still alive show: the rest of the textures and the
+        // decoded pixels of the destroyed scene go (pixels come back from the files if asked for again).
+        releasePending_ = false;
+        renderer_->releaseUnused();
+        media->release();
+    }
 }
 
 bool App::screenshot(const std::string& path, std::string* error) {

@@ -29,6 +29,8 @@ class Window;
 // through the hooks below.
 class App {
 public:
+    // The renderer, once a window or a screenshot has made one; null before.
+    Renderer* renderer() const { return renderer_.get(); }
     explicit App(Options options);
     ~App();
     App(const App&) = delete;
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool rendererFailed_ = false;
     bool frameDrawn_ = false;
+    bool releasePending_ = false;  // a scene was destroyed: free its textures after the next frame
     Color clearColor_{0.957f, 1.0f, 1.0f, 1.0f};
 };
 

@@ -122,6 +122,8 @@ void SceneManager::removeScene(const std::string& name) {
     traceEvent("scene.destroy", name);
     call(*s, "scene destroy", [&] { s->destroy(); });
     s->view().removeSelf();
+    s.reset();
+    if (onDestroyed_) onDestroyed_(name);
 }
 
 void SceneManager::removeHidden() {

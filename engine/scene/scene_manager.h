@@ -68,6 +68,9 @@ public:
     // Hands an error to the current scene's listener.
     void reportError(const std::string& message);
 
+    // Told after a scene has been destroyed (the app releases what only that scene used).
+    void setDestroyListener(std::function<void(const std::string& scene)> l) { onDestroyed_ = std::move(l); }
+
 private:
     void call(Scene& s, const char* what, const std::function<void()>& fn);
     void finishFade();
@@ -76,6 +79,7 @@ private:
     Group& layer_;
     ErrorSink* errors_;
     Trace* trace_;
+    std::function<void(const std::string&)> onDestroyed_;
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::unique_ptr<Scene>> scenes_;
     std::string current_;
