@@ -81,6 +81,7 @@ void Washing::framePass(double nowMs) {
     if (hooks.dryerConfetti) hooks.dryerConfetti();
     if (auto drip = L.al_gfx.tropfen.lock(); drip && drip->state() != eng::Emitter::State::Stopped)
         if (hooks.dripFollow) hooks.dripFollow();
+    if (hooks.stubbornDirtSound) hooks.stubbornDirtSound();
 }
 
 void Washing::foamPass() {

@@ -26,6 +26,8 @@ struct WashHooks {
     // Per-frame pass steps after the foam: the magnifier's view and bugs; the balloon splashes and the
     // dirt splats while the jet runs; confetti under the dryer; the drip's emitter following its tool.
     std::function<void()> magnifier, balloonSplashes, dirtSplats, dryerConfetti, dripFollow;
+    // Last in the per-frame pass: the spray sound of stubborn dirt (splats and balloon splashes).
+    std::function<void()> stubbornDirtSound;
 };
 
 // The run-time state of the washing effects and tools 1 to 4: foam items, the rinse, the tire brush,
@@ -36,7 +38,7 @@ public:
     static constexpr float kFoamSize = 64;
     static constexpr float kBubbleSize = 128;
 
-    explicit Washing(Level& level) : L(level) {}
+    explicit Washing(Level& level) : L(level) { installLateTools(); }
     Level& L;
     WashHooks hooks;
 
@@ -56,6 +58,16 @@ public:
     std::vector<eng::Ref<LevelEmitter>> bubbleSplashes;  // one per wash bubble, same order
     // The foam pass runs at most once per 10 ms.
     double frameGuardUntilMs = -1;
+    // Jet, drip, wand, dryer and glow tool.
+    std::array<bool, 5> stopval{};  // the meter-6 star of splat 1 to 5 has been given
+    bool soundcheckvar = false;
+    bool alphacheck = false;
+    bool dirtcheck1 = false, dirtcheck2 = false;
+    bool tool8check = false, tool9check = false, tool10check = false;
+    int64_t tool8time = 0, tool9time = 0, tool10time = 0;  // whole seconds
+    bool is10active = false;
+    int glowcounter = 1;
+    static constexpr size_t kMaxGlows = 220;
 
     // The effect step once `effectbusy` has been taken: runs the tool's branch and releases the flag.
     void step(eng::Group& tool);
@@ -72,6 +84,20 @@ public:
     void showBubbles(eng::Group& brush);
     void popBubble(eng::DisplayObject& bubble);
 
+    // Tools 6 to 10 (jet.cpp, drip.cpp, wand.cpp, dryer.cpp, glow.cpp) fill their hooks.
+    void installLateTools();
+    void jetSplats();
+    void jetSound();
+    void dripStep();
+    void dripFollow();
+    void wandStep();
+    void dryerStep();
+    void glowStep(eng::Group& tool);
+    bool jetFoam(eng::Image& foam);
+    bool wandFoam(eng::Image& foam);
+    bool dryerFoam(eng::Image& foam);
+    bool glowFoam(eng::Image& foam);
+
     eng::Sprite* brush() const;
     // The brush sprite plays its "on" sequence.
     bool brushSpinning() const;
@@ -84,6 +110,9 @@ private:
     // A callback that does nothing once this washing state is gone.
     std::function<void()> live(std::function<void(Washing&)> fn);
 };
+
+// Writes a tool circle's overlap-test position (xPos, yPos): its screen position, shifted right by dx.
+void setTestPosition(eng::DisplayObject& circle, float dx = 0);
 
 // Lowers an opacity, never below 0 (tiny remainders of repeated steps count as 0).
 float lowered(float alpha, float by);
