@@ -1,0 +1,211 @@
+// Tool 5: the magnifying glass, its snapshot of the car and the alien bugs hidden in it.
+#include "game/level/magnifier/magnifier.h"
+
+#include <string>
+#include <vector>
+
+#include "game/level/level.h"
+
+namespace cw {
+namespace {
+// Eight frames per kind of bug, each kind with its own pace so that the five never move in step.
+std::vector<eng::SpriteSequence> bugSequences() {
+    const double cycle[Magnifier::kBugs] = {900, 920, 860, 880, 940};
+    std::vector<eng::SpriteSequence> seqs;
+    for (int k = 0; k < Magnifier::kBugs; ++k)
+        seqs.push_back({.name = "bug" + std::to_string(k + 1), .start = 1 + 8 * k, .count = 8, .timeMs = cycle[k],
+                        .loopCount = 0});
+    return seqs;
+}
+}  // namespace
+
+eng::Group* Magnifier::tool() const {
+    auto t = L.toolgroups[4].lock();
+    return t.get();
+}
+
+void Magnifier::build(eng::Group& tool5) {
+    const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
+    auto bg = tool5.make<eng::Rect>(W - 2 * soX, H - 2 * soY);
+    bg->setFillColor(0, 0, 0);
+    bg->name = "bgimg";
+    bgimg = bg;
+
+    // The picture group waits hidden until the first pick; the bugs wait in it, hidden too.
+    auto pic = tool5.make<eng::Group>();
+    pic->name = "lupenscreenshot";
+    pic->isVisible = false;
+    lupenscreenshot = pic;
+    bugsheet = eng::ImageSheet::grid("images/tools/action_5_bugs.png", 64, 64, 512, 64);
+    for (size_t i = 0; i < alienbugs.size(); ++i) {
+        auto bug = pic->make<eng::Sprite>(bugsheet, bugSequences());
+        bug->setSequence("bug" + std::to_string(L.rnd(1, kBugs)));
+        bug->isVisible = false;
+        bug->fields["isActive"] = 1;
+        alienbugs[i] = bug;
+    }
+
+    auto finder = tool5.make<eng::Circle>(kFinderRadius);
+    finder->x = kFinderX;
+    finder->y = kFinderY;
+    finder->isVisible = false;
+    finder->name = "glascircle";
+    glascircle = finder;
+
+    auto glass = tool5.make<eng::Image>("images/tools/action_tool_5.png", 128, 128);
+    glass->x = kLensX;
+    glass->y = kLensY;
+    glass->name = "images/tools/action_tool_5.png";
+    lens = glass;
+    L.toolimages[4] = glass;
+
+    // The mask file has twice the resolution of the glass.
+    tool5.setMask("images/tools/action_tool_5_mask@2x.png");
+    tool5.mask->xScale = tool5.mask->yScale = 0.5f;
+    tool5.mask->x = kLensX;
+    tool5.mask->y = kLensY;
+}
+
+void Magnifier::createLupenScreenshot(eng::Group& car) {
+    if (makessactive) return;
+    makessactive = true;
+    auto pic = lupenscreenshot.lock();
+    auto t = L.toolgroups[4].lock();
+    if (!pic || !t) {
+        makessactive = false;
+        return;
+    }
+    pic->x = 0;
+    pic->y = 0;
+    if (auto old = screenshotimg.lock()) old->removeSelf();
+
+    // The shimmer is a screen effect, not part of the car: it stays out of the picture.
+    auto w1 = L.al_gfx.water1.lock(), w2 = L.al_gfx.water2.lock();
+    const bool v1 = w1 && w1->isVisible, v2 = w2 && w2->isVisible;
+    if (w1) w1->isVisible = false;
+    if (w2) w2->isVisible = false;
+    auto shot = L.h.engine.stage.capture(car);
+    if (w1) w1->isVisible = v1;
+    if (w2) w2->isVisible = v2;
+    shot->name = "screenshotimg";
+    // The capture lies over the car in the car's parent; the same numbers place it in the picture group.
+    const float sx = shot->x, sy = shot->y;
+    pic->insert(shot);
+    shot->x = sx;
+    shot->y = sy;
+    screenshotimg = shot;
+
+    for (size_t i = 0; i < alienbugs.size(); ++i) {
+        const int x = L.rnd(int(sx) - kSpreadX, int(sx) + kSpreadX);
+        const int y = L.rnd(int(sy) - kSpreadY, int(sy) + kSpreadY);
+        auto bug = alienbugs[i].lock();
+        if (!bug || bug->field("isActive") == 0 || bug->isVisible) continue;
+        pic->insert(bug);
+        bug->x = float(x);
+        bug->y = float(y);
+        bug->isVisible = true;
+        bug->fields["originalX"] = x;
+        bug->fields["originalY"] = y;
+        bug->fields["index"] = double(i + 1);
+        bug->name = "bug";
+        bug->play();
+        bug->onTouch = [this](eng::TouchEvent& e) { return L.BubbleListener(e); };
+        std::weak_ptr<Magnifier> self = weak_from_this();
+        L.timer(L.rnd(20, 1800), [self, i] {
+            if (auto m = self.lock()) m->wander(i);
+        });
+    }
+    for (auto& r : alienbugs)
+        if (auto bug = r.lock()) bug->toFront();
+
+    shot->xScale *= 2;
+    shot->yScale *= 2;
+    shot->y -= 32;
+
+    t->insert(pic);
+    pic->toBack();
+    if (auto bg = bgimg.lock()) bg->toBack();
+    pic->isVisible = true;
+
+    t->x = 0.5f * L.h.W;
+    t->y = 0.5f * L.h.H;
+    t->toFront();
+    std::weak_ptr<Magnifier> self = weak_from_this();
+    L.timer(10, [self] {
+        if (auto m = self.lock()) m->makessactive = false;
+    });
+}
+
+void Magnifier::wander(size_t i) {
+    auto bug = alienbugs[i].lock();
+    if (!bug) return;
+    const float x = float(bug->field("originalX") + L.rnd(-kWanderReach, kWanderReach));
+    const float y = float(bug->field("originalY") + L.rnd(-kWanderReach, kWanderReach));
+    std::weak_ptr<Magnifier> self = weak_from_this();
+    L.tween(*bug, {{"x", x}, {"y", y}},
+            {.timeMs = double(L.rnd(600, 1400)), .easing = eng::easing::inOutQuad, .tag = "alienbug",
+             .onComplete = [self, i] {
+                 auto m = self.lock();
+                 if (!m) return;
+                 auto b = m->alienbugs[i].lock();
+                 if (b && b->isVisible && m->L.safecheck) m->wander(i);
+             }});
+}
+
+void Magnifier::framePass() {
+    auto t = L.toolgroups[4].lock();
+    if (!t || L.currenttool != 5 || t->field("isActive") == 0) return;
+    if (auto pic = lupenscreenshot.lock(); pic && pic->isVisible) {
+        pic->x = -(t->x - 0.5f * L.h.W) * 2;
+        pic->y = -(t->y - 0.5f * L.h.H) * 2;
+    }
+    auto finder = glascircle.lock();
+    if (!finder) return;
+    const eng::Vec2 f = finder->localToContent(0, 0);
+    finder->fields["xPos"] = f.x;
+    finder->fields["yPos"] = f.y;
+    for (auto& r : alienbugs) {
+        auto bug = r.lock();
+        if (!bug) continue;
+        const eng::Vec2 b = bug->localToContent(0, 0);
+        bug->fields["xPos"] = b.x;
+        bug->fields["yPos"] = b.y;
+        if (aliencheck || !bug->isVisible || !hasCollidedCircle(finder.get(), bug.get())) continue;
+        aliencheck = true;
+        L.h.audio.setVolume(1, 28);
+        L.play("alienbug", 28);
+        std::weak_ptr<Magnifier> self = weak_from_this();
+        L.timer(kChatterCooldownMs, [self] {
+            if (auto m = self.lock()) m->aliencheck = false;
+        });
+    }
+}
+
+void Magnifier::removethisbug(eng::DisplayObject& bug) {
+    const eng::Vec2 at = bug.localToContent(0, 0);
+    if (auto view = L.view.lock()) {
+        auto puff = L.emitter(*view, "wolke.json");
+        puff->absolutePosition = true;
+        const eng::Vec2 p = view->contentToLocal(at.x, at.y);
+        puff->x = p.x;
+        puff->y = p.y;
+        puff->toFront();
+        puff->start();
+        eng::Ref<LevelEmitter> ref = puff;
+        L.timer(2000, [ref] {
+            if (auto e = ref.lock()) e->removeSelf();
+        });
+    }
+    L.play("alienpoof", 29);
+    // A found bug stays out of later snapshots: a chatter over nothing would send the child looking in vain.
+    bug.fields["isActive"] = 0;
+    eng::Ref<eng::DisplayObject> ref = std::static_pointer_cast<eng::DisplayObject>(bug.shared_from_this());
+    L.tween(bug, {{"alpha", 0}, {"xScale", bug.xScale + 0.2f}, {"yScale", bug.yScale + 0.2f}},
+            {.timeMs = 300, .easing = eng::easing::inQuad, .onComplete = [ref] {
+                 if (auto b = ref.lock()) b->isVisible = false;
+             }});
+    if (fiveactives <= kBugs) L.awardstar(5);
+    ++fiveactives;
+}
+
+}  // namespace cw

@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
+#include "engine/display/sprite.h"
+
+namespace cw {
+
+class Level;
+
+// Tool 5, the magnifying glass: a snapshot of the car shown at twice the size inside the lens, with five
+// alien bugs that only live in the magnified picture. Tapping a bug lights one star of meter 5.
+class Magnifier : public std::enable_shared_from_this<Magnifier> {
+public:
+    static constexpr int kBugs = 5;
+    // Where the glass finds bugs, and where the lens image and its mask sit, in the tool group.
+    static constexpr float kFinderX = -36, kFinderY = -48, kFinderRadius = 10;
+    static constexpr float kLensX = -38, kLensY = -46;
+    // Bugs hide within this distance of the snapshot's position (x, y).
+    static constexpr int kSpreadX = 256, kSpreadY = 128;
+    static constexpr int kWanderReach = 16;
+    static constexpr double kChatterCooldownMs = 3200;
+
+    explicit Magnifier(Level& level) : L(level) {}
+    Level& L;
+
+    eng::Ref<eng::Rect> bgimg;
+    eng::Ref<eng::Group> lupenscreenshot;
+    eng::Ref<eng::Image> screenshotimg;
+    eng::Ref<eng::Circle> glascircle;
+    eng::Ref<eng::Image> lens;
+    std::array<eng::Ref<eng::Sprite>, kBugs> alienbugs;
+    std::shared_ptr<eng::ImageSheet> bugsheet;
+
+    bool makessactive = false;  // a snapshot is being taken
+    bool aliencheck = false;    // the chatter is cooling down
+    int fiveactives = 1;        // the next star of meter 5
+
+    // Fills tool group 5 (the black backdrop, the picture group with its hidden bugs, the finder circle,
+    // the lens) and masks it with the glass's shape.
+    void build(eng::Group& tool5);
+    // Takes a fresh snapshot of the car and places the bugs that are still hidden around it.
+    void createLupenScreenshot(eng::Group& car);
+    // Each frame while the glass is the current tool: slides the picture under the glass, chatters over bugs.
+    void framePass();
+    // A tapped bug vanishes in a puff and lights the next star of meter 5 (five at most).
+    void removethisbug(eng::DisplayObject& bug);
+
+private:
+    void wander(size_t i);
+    eng::Group* tool() const;
+};
+
+}  // namespace cw
