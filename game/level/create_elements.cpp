@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "game/level/level.h"
+#include "game/level/magnifier/magnifier.h"
+#include "game/level/washing/washing.h"
 
 namespace cw {
 namespace {
@@ -489,6 +491,15 @@ void Level::buildTools(eng::Group& sceneView) {
         al_gfx.glowtool = e;
         al_gfx.glowtoolcircle = circle(*g, 6, -8, -8, "glowtoolcircle", true);
         toolimages[9] = image(*g, tools + "action_tool_10.png", 64, 64);
+    }
+    // The magnifier's lens and bugs come after the ten groups.
+    if (auto g = toolgroups[4].lock()) {
+        magnifier = std::make_shared<Magnifier>(*this);
+        magnifier->build(*g);
+        if (!washing) washing = std::make_shared<Washing>(*this);
+        washing->hooks.magnifier = [m = std::weak_ptr<Magnifier>(magnifier)] {
+            if (auto p = m.lock()) p->framePass();
+        };
     }
 }
 

@@ -18,6 +18,7 @@
 namespace cw {
 
 class Washing;
+class Magnifier;
 
 template <class T>
 using Ref = eng::Ref<T>;
@@ -185,6 +186,8 @@ public:
     void popWashBubble(eng::DisplayObject& bubble);
     // State and hooks of the washing effects (game/level/washing/), made on first use.
     std::shared_ptr<Washing> washing;
+    // Tool 5, the magnifier with its snapshot and alien bugs (game/level/magnifier/).
+    std::shared_ptr<Magnifier> magnifier;
     // Special actions: buttons 11 to 15 hand their number here.
     std::function<void(int saNumber)> specialActionHook;
 

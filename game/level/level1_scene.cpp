@@ -1,4 +1,5 @@
 #include "game/level/level1_scene.h"
+#include "game/level/magnifier/magnifier.h"
 
 #include <stdexcept>
 
@@ -83,6 +84,46 @@ nlohmann::json Level1Scene::dumpLevel() {
     return levelDump(*level_, game.SpecialActionActive);
 }
 
+namespace {
+size_t opaquePixels(const eng::Pixels* px) {
+    size_t n = 0;
+    if (px)
+        for (size_t i = 3; i < px->rgba.size(); i += 4) n += px->rgba[i] > 0;
+    return n;
+}
+
+// The glass and its bugs on screen, so that a scripted run can find and tap them.
+nlohmann::json magnifierDump(const Magnifier* m) {
+    using nlohmann::json;
+    if (!m) return nullptr;
+    json bugs = json::array();
+    for (auto& r : m->alienbugs) {
+        auto b = r.lock();
+        if (!b) {
+            bugs.push_back(nullptr);
+            continue;
+        }
+        const eng::Vec2 p = b->localToContent(0, 0);
+        // Its home point on screen with the glass where it stands now.
+        eng::Vec2 home = p;
+        if (auto* pic = b->parent())
+            home = pic->localToContent(float(b->field("originalX")), float(b->field("originalY")));
+        bugs.push_back({{"x", p.x}, {"y", p.y}, {"homex", home.x}, {"homey", home.y}, {"visible", b->isVisible}, {"alpha", b->alpha},
+                        {"found", b->field("isActive") == 0}, {"sequence", b->sequence()}});
+    }
+    auto pic = m->lupenscreenshot.lock();
+    auto shot = m->screenshotimg.lock();
+    return {{"fiveactives", m->fiveactives},
+            {"aliencheck", m->aliencheck},
+            {"picture", pic ? json{{"x", pic->x}, {"y", pic->y}, {"visible", pic->isVisible}} : json(nullptr)},
+            {"snapshot", shot ? json{{"x", shot->x}, {"y", shot->y}, {"width", shot->width}, {"height", shot->height},
+                                     {"xScale", shot->xScale}, {"pixels", shot->fill.pixels ? shot->fill.pixels->width : 0},
+                                     {"opaque", opaquePixels(shot->fill.pixels.get())}}
+                         : json(nullptr)},
+            {"bugs", bugs}};
+}
+}  // namespace
+
 nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
     using nlohmann::json;
     auto alpha = [](const auto& ref) -> json {
@@ -146,6 +187,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
                       ? json(l.toolgroups[size_t(l.currenttool - 1)].lock()->y) : json(nullptr)},
         {"carbody", l.al_gfx.mainobject.lock() ? json(l.al_gfx.mainobject.lock()->file()) : json(nullptr)},
         {"ufo", static_cast<bool>(l.al_groups.ufo.lock())},
+        {"magnifier", magnifierDump(l.magnifier.get())},
     };
 }
 

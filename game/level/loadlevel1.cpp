@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/level/level.h"
+#include "game/level/magnifier/magnifier.h"
 
 namespace cw {
 namespace {
@@ -321,7 +322,8 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
         } else if (name == "guitab") {
             toggletoolbar();
         } else if (name == "bug") {
-            // The alien bugs come with the magnifier.
+            // A bug already found is still fading out: it counts once.
+            if (magnifier && e.target->field("isActive") != 0) magnifier->removethisbug(*e.target);
         } else {
             popWashBubble(*e.target);
         }

@@ -1,5 +1,6 @@
 // Picking a washing tool on the bar and dragging it over the car and the rest of the screen.
 #include "game/level/level.h"
+#include "game/level/magnifier/magnifier.h"
 
 namespace cw {
 
@@ -37,7 +38,8 @@ void Level::selecttool(int n, int current, int saNumber) {
                 g->fields["isActive"] = 0;
             }
         if (selectionfadeStarted) h.engine.transitions.cancelTag("toolblend");
-        // Tool 5 builds its magnified view first; the magnifier comes with its own issue.
+        if (n == 5 && magnifier)
+            if (auto car = al_groups.objgroup.lock()) magnifier->createLupenScreenshot(*car);
         if (auto c = toolgroups[size_t(current - 1)].lock()) {
             t->x = c->x;
             t->y = c->y;
