@@ -113,7 +113,10 @@ nlohmann::json magnifierDump(const Magnifier* m) {
     }
     auto pic = m->lupenscreenshot.lock();
     auto shot = m->screenshotimg.lock();
+    auto glass = m->L.toolgroups[4].lock();
     return {{"fiveactives", m->fiveactives},
+            {"glassvisible", glass && glass->isVisible},
+            {"stripTop", m->L.bottomgroup.lock() ? json(m->L.bottomgroup.lock()->contentBounds().yMin) : json(nullptr)},
             {"aliencheck", m->aliencheck},
             {"picture", pic ? json{{"x", pic->x}, {"y", pic->y}, {"visible", pic->isVisible}} : json(nullptr)},
             {"snapshot", shot ? json{{"x", shot->x}, {"y", shot->y}, {"width", shot->width}, {"height", shot->height},
