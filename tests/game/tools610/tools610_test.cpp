@@ -266,7 +266,9 @@ TEST_F(ToolsTest, WandTintsFoamItTouchesAndLetsItFloatAway) {
     // One channel went down from 254/255, the other two stay at 1.
     const int tinted = (c.r < 1) + (c.g < 1) + (c.b < 1);
     EXPECT_EQ(tinted, 1) << c.r << " " << c.g << " " << c.b;
-    EXPECT_GE(std::min({c.r, c.g, c.b}), 4.5f / 255);
+    // It stops at the drawn value (5 to 254), or runs down to 0 when 255 was drawn.
+    const float m = std::min({c.r, c.g, c.b}) * 255;
+    EXPECT_TRUE((m > 4.5f && m < 254.5f) || m == 0) << m;
     EXPECT_FLOAT_EQ(item->y, 150);  // floats only 4 s after the touch
     level->switchtool("off", 8);
     runFor(1500);
