@@ -1,5 +1,6 @@
 #include "engine/display/stage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/sprite.h"
@@ -8,8 +9,35 @@ namespace eng {
 
 Stage::Stage() : root_(std::make_shared<Group>()) { root_->name = "stage"; }
 
+Bounds Stage::visibleBounds(const DisplayObject& o, float parentAlpha) {
+    const float a = parentAlpha * o.alpha;
+    if (!o.isVisible || a <= 0) return {};
+    Bounds b;
+    if (o.kind() == Kind::Group || o.kind() == Kind::Container) {
+        for (auto& c : static_cast<const Group&>(o).children()) b.add(visibleBounds(*c, a));
+    } else {
+        b = o.contentBounds();
+    }
+    auto clip = [&b](const Bounds& box) {
+        b = {std::max(b.xMin, box.xMin), std::max(b.yMin, box.yMin), std::min(b.xMax, box.xMax),
+             std::min(b.yMax, box.yMax)};
+    };
+    if (b.empty()) return {};
+    const Mat2D m = o.contentMatrix();
+    if (o.kind() == Kind::Container) clip(m.map(static_cast<const Container&>(o).clipBox()));
+    if (o.mask && images_) {
+        if (auto size = images_->contentSize(o.mask->image)) {
+            const Mask& k = *o.mask;
+            const float hw = std::fabs(k.xScale) * size->x / 2, hh = std::fabs(k.yScale) * size->y / 2;
+            clip(m.map(Bounds{k.x - hw, k.y - hh, k.x + hw, k.y + hh}));
+        }
+    }
+    return b.empty() ? Bounds{} : b;
+}
+
 std::shared_ptr<Image> Stage::capture(DisplayObject& obj) {
-    Bounds b = obj.contentBounds();
+    // What can show: hidden and transparent parts add nothing, and clips and masks cut it.
+    Bounds b = visibleBounds(obj);
     if (b.empty()) b = {obj.x, obj.y, obj.x, obj.y};
     PixelsPtr px;
     if (capture_) px = capture_(obj, b);

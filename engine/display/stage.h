@@ -42,7 +42,12 @@ public:
     using CaptureHook = std::function<PixelsPtr(DisplayObject& obj, const Bounds& contentBounds)>;
     void setCaptureHook(CaptureHook h) { capture_ = std::move(h); }
 
-    // Captures a group into a new image object placed exactly over it, in the group's parent (on top).
+    // The part of a subtree that can show, in content units: hidden or fully transparent objects add
+    // nothing, and containers and masks cut it. parentAlpha: the opacity of what lies above the object.
+    Bounds visibleBounds(const DisplayObject& obj, float parentAlpha = 1);
+
+    // Captures a group into a new image object placed exactly over what of it can show, in the group's
+    // parent (on top).
     std::shared_ptr<Image> capture(DisplayObject& obj);
 
     // Advances every sprite and animated object in the tree by dtMs.

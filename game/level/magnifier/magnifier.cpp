@@ -88,8 +88,12 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     if (w1) w1->isVisible = v1;
     if (w2) w2->isVisible = v2;
     shot->name = "screenshotimg";
-    // The capture lies over the car in the car's parent; the same numbers place it in the picture group.
-    const float sx = shot->x, sy = shot->y;
+    // The capture lies over the car. In the picture group it goes where, once doubled and lifted by 32 units
+    // below, the lens shows the part of the car right under it: with the picture sliding twice the glass's
+    // move the other way, a car point c drawn at 2c - lens - screen centre stays under the lens wherever the
+    // glass goes.
+    const eng::Vec2 c = shot->localToContent(0, 0);
+    const float sx = 2 * c.x - kLensX - L.h.W, sy = 2 * c.y - kLensY - L.h.H + 32;
     pic->insert(shot);
     shot->x = sx;
     shot->y = sy;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/media/media.h"
 #include "game/level/magnifier/magnifier.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -11,8 +12,11 @@ namespace cw::test {
 namespace {
 
 struct MagnifierTest : LevelFixture {
+    // The real art, so that the car's mask cuts what the capture takes.
+    eng::Media media{eng::AssetPaths({CARWASH_ASSET_DIR})};
     // A car that has driven in, input open, the foam tool in hand.
     void ready() {
+        engine.stage.setImageSource(&media);
         build();
         runFor(4200);
         ASSERT_EQ(buttonsactive, 1);
@@ -74,7 +78,10 @@ TEST_F(MagnifierTest, PickTakesADoubledSnapshotWithoutShimmerAndHidesFiveBugsAro
     level->al_gfx.water2.lock()->isVisible = true;
     const eng::Vec2 foam{level->toolgroups[0].lock()->x, level->toolgroups[0].lock()->y};
     auto car = level->al_groups.objgroup.lock();
-    const eng::Bounds carBox = car->contentBounds();
+    // The capture covers what of the car can show: the masked silhouette, not the hidden layers around it.
+    const eng::Bounds carBox = engine.stage.visibleBounds(*car);
+    EXPECT_NEAR(carBox.width(), 512, 1);
+    EXPECT_NEAR(carBox.height(), 256, 1);
     select(5);
     EXPECT_EQ(captures, 1);
     EXPECT_FALSE(shimmerSeen);
@@ -86,8 +93,10 @@ TEST_F(MagnifierTest, PickTakesADoubledSnapshotWithoutShimmerAndHidesFiveBugsAro
     EXPECT_EQ(shot->parent(), mag().lupenscreenshot.lock().get());
     EXPECT_FLOAT_EQ(shot->xScale, 2);
     EXPECT_FLOAT_EQ(shot->yScale, 2);
-    // Over the car before it was doubled and lifted by 32.
-    const float sx = (carBox.xMin + carBox.xMax) / 2, sy = (carBox.yMin + carBox.yMax) / 2;
+    // Placed so that, doubled and lifted by 32, the lens shows the car point right under it (below); the
+    // bugs' home points lie around that place.
+    const float cx = (carBox.xMin + carBox.xMax) / 2, cy = (carBox.yMin + carBox.yMax) / 2;
+    const float sx = 2 * cx - Magnifier::kLensX - 480, sy = 2 * cy - Magnifier::kLensY - 320 + 32;
     EXPECT_NEAR(shot->x, sx, 0.01);
     EXPECT_NEAR(shot->y, sy - 32, 0.01);
     // The glass shows up where the foam stood.
@@ -113,6 +122,26 @@ TEST_F(MagnifierTest, PickTakesADoubledSnapshotWithoutShimmerAndHidesFiveBugsAro
         EXPECT_GT(pic->indexOf(&b), pic->indexOf(shot.get()));
     }
     for (auto& k : kinds) EXPECT_TRUE(k.size() == 4 && k.rfind("bug", 0) == 0 && k[3] >= '1' && k[3] <= '5') << k;
+}
+
+TEST_F(MagnifierTest, TheLensShowsThePartOfTheCarUnderItAtTwiceTheSize) {
+    ready();
+    auto car = level->al_groups.objgroup.lock();
+    const eng::Bounds carBox = engine.stage.visibleBounds(*car);
+    const eng::Vec2 c{(carBox.xMin + carBox.xMax) / 2, (carBox.yMin + carBox.yMax) / 2};
+    select(5);
+    auto shot = mag().screenshotimg.lock();
+    for (eng::Vec2 g : {eng::Vec2{240, 160}, {150, 120}, {330, 200}, {260, 90}}) {
+        moveGlass(g);
+        const eng::Vec2 lens{g.x + Magnifier::kLensX, g.y + Magnifier::kLensY};
+        // The picture's point under the lens, as a point of the car (the capture maps 1:1 around c).
+        const eng::Vec2 local = shot->contentToLocal(lens.x, lens.y);
+        EXPECT_NEAR(c.x + local.x, lens.x, 0.05) << g.x << "," << g.y;
+        EXPECT_NEAR(c.y + local.y, lens.y, 0.05) << g.x << "," << g.y;
+        // Twice the size: two units of screen are one unit of car.
+        const eng::Vec2 next = shot->contentToLocal(lens.x + 2, lens.y);
+        EXPECT_NEAR(next.x - local.x, 1, 1e-3);
+    }
 }
 
 TEST_F(MagnifierTest, BugsWanderWithinSixteenOfTheirHome) {
