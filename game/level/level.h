@@ -188,8 +188,12 @@ public:
     std::shared_ptr<Washing> washing;
     // Tool 5, the magnifier with its snapshot and alien bugs (game/level/magnifier/).
     std::shared_ptr<Magnifier> magnifier;
-    // Special actions: buttons 11 to 15 hand their number here.
+    // Special actions: buttons 11 to 15 hand their number here (the launch: prices, refusal, locks).
     std::function<void(int saNumber)> specialActionHook;
+    // The shows the launch starts, by button number: 11 moveDragon, 12 ShowBalloons, 13 StartAquarium,
+    // 14 StartOilDusche, 15 showkonfetti. Each is called with SpecialActionActive already true and sets it
+    // false when its show has ended. An empty entry means the show is not there.
+    std::array<std::function<void()>, 16> specialStarters;
 
     // Meters, the total and the bonus star.
     void awardstar(int tool);
