@@ -1,6 +1,7 @@
 // createElements: the car, its dirt, the tools, their effect layers, sounds and scenery, in set-up order.
 #include <cstdio>
 
+#include "game/level/aquarium/aquarium.h"
 #include "game/level/level.h"
 #include "game/level/magnifier/magnifier.h"
 #include "game/level/washing/washing.h"
@@ -131,6 +132,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     auto above = sceneView.make<eng::Group>();
     above->name = "aboveall";
     al_groups.aboveall = above;
+    installAquarium(*this);
     butterflyRest();
     if (auto s = al_gfx.Dragon_dirt1.lock()) s->toFront();
     mo->toFront();
