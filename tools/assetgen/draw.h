@@ -41,6 +41,7 @@ void registerLevelPainters();
 void registerEffectPainters();
 void registerMenuPainters();
 void registerSheetPainters();
+void registerDragonPainters();
 
 void setColor(cairo_t* cr, RGB c, double a = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);

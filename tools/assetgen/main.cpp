@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     registerEffectPainters();
     registerMenuPainters();
     registerSheetPainters();
+    registerDragonPainters();
     registerEffectSounds();
     registerMusic();
     std::string manifest = ASSETGEN_MANIFEST;
