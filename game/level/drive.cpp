@@ -1,5 +1,6 @@
 // The drive-in, the completion check, the move-out button, the drive-out and the teardown.
 #include "game/level/level.h"
+#include "game/level/dragon/dragon.h"
 
 namespace cw {
 
@@ -152,6 +153,7 @@ void Level::deleteElements() {
     if (runtimestarcheckId) h.engine.frameListeners.remove(runtimestarcheckId);
     runtimelistenerId = runtimestarcheckId = 0;
     // The dragon's teardown joins here with the special shows.
+    removeSpecialActionFiles(*this);
 
     for (auto& [key, id] : al_sounds) h.audio.unload(id);
     al_sounds.clear();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/level/level.h"
+#include "game/level/dragon/dragon.h"
 #include "game/level/magnifier/magnifier.h"
 
 namespace cw {
@@ -140,6 +141,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
 
     createElements(kButtons, *strip, sceneView, starcounter, *star, *ground, *gui, *catcher, *back, *left, *mid,
                    *right, nextscene);
+    installDragon(*this);
 
     gui->insert(catcher);
     catcher->onTouch = [this](eng::TouchEvent& e) {

@@ -1,0 +1,228 @@
+#include "game/level/dragon/dragon.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/app/engine.h"
+#include "engine/core/easing.h"
+#include "engine/core/log.h"
+#include "engine/media/media.h"
+#include "game/level/level.h"
+
+namespace cw {
+namespace {
+
+// The show table's entry 11; a named type so teardown can find the dragon it starts.
+struct DragonStarter {
+    std::shared_ptr<Dragon> dragon;
+    void operator()() const { dragon->moveDragon(); }
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+float Dragon::parkedX() const { return L.h.soX - 128; }
+float Dragon::parkedY() const { return 0.36f * L.h.H - L.h.soY; }
+
+void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJson,
+                                 std::shared_ptr<LevelEmitter> fire, eng::Ref<eng::Image> soot,
+                                 std::vector<eng::Ref<eng::DisplayObject>> waterLayers, eng::Ref<eng::Rect> water1,
+                                 eng::Ref<eng::Rect> water2, int fireChannel, eng::SoundId fireSound) {
+    soot_ = std::move(soot);
+    waterLayers_ = std::move(waterLayers);
+    water1_ = std::move(water1);
+    water2_ = std::move(water2);
+    fireChannel_ = fireChannel;
+    fireSound_ = fireSound;
+
+    auto data = std::make_shared<eng::skel::SkeletonData>(eng::skel::parseSkeleton(skeletonJson, kScale));
+    skeleton = std::make_unique<eng::skel::Skeleton>(data, [](const std::string& name) {
+        return std::make_shared<eng::Image>(std::string(kImageFolder) + name + ".png", 1, 1);
+    });
+    auto g = skeleton->group();
+    g->name = "skeletongroup";
+    g->x = parkedX();
+    g->y = parkedY();
+    skeleton->flipX = skeleton->flipY = false;
+    skeleton->setToSetupPose();
+    group.insert(g);
+    skeletongroup = g;
+
+    state = std::make_unique<eng::skel::AnimationState>(data);
+    state->setAnimation(0, "flying", true, 0);
+    head = skeleton->findBone("head");
+    if (!head) throw std::runtime_error("the dragon has no bone \"head\"");
+
+    std::weak_ptr<Dragon> self = weak_from_this();
+    g->onTouch = [self](eng::TouchEvent& e) {
+        if (auto d = self.lock()) d->touch(e);
+        return true;
+    };
+    frameId_ = L.h.engine.frameListeners.add(
+        [self](double now) {
+            if (auto d = self.lock()) d->step(now);
+        },
+        this, eng::Liveness(alive_));
+
+    if (fire) {
+        addImageToskeletongroup(fire);
+        fire->x = kFireX;
+        fire->toFront();
+        firebreath = fire;
+    }
+}
+
+std::shared_ptr<eng::DisplayObject> Dragon::addImageToskeletongroup(std::shared_ptr<eng::DisplayObject> o) {
+    if (auto g = skeletongroup.lock()) {
+        g->insert(o);
+        o->toFront();
+    }
+    return o;
+}
+
+void Dragon::removeSkeletonStuff() {
+    if (frameId_) L.h.engine.frameListeners.remove(frameId_);
+    frameId_ = 0;
+    if (auto g = skeletongroup.lock()) {
+        g->onTouch = nullptr;
+        g->removeSelf();
+    }
+    skeletongroup.reset();
+    activateListener = false;
+}
+
+void Dragon::moveDragon() {
+    if (isActive_1) return;
+    auto g = skeletongroup.lock();
+    if (!g) return;
+    isActive_1 = true;
+    activateListener = true;
+    if (!firebreath) {
+        auto fire = L.emitter(*g, "firebreath.json");
+        fire->absolutePosition = true;
+        addImageToskeletongroup(fire);
+        fire->x = kFireX;
+        fire->toFront();
+        firebreath = fire;
+    }
+    std::weak_ptr<Dragon> self = weak_from_this();
+    L.tween(*g, {{"x", L.h.W - L.h.soX + 128}},
+            {.timeMs = kFlightMs, .easing = eng::easing::linear, .onComplete = [self] {
+                 auto d = self.lock();
+                 if (!d) return;
+                 d->activateListener = false;
+                 if (auto g = d->skeletongroup.lock()) {
+                     g->x = d->parkedX();
+                     g->y = d->parkedY();
+                 }
+                 if (auto f = d->firebreath.lock()) f->stop();
+                 d->L.h.audio.stop(d->fireChannel_);
+                 d->L.h.SpecialActionActive = false;
+                 d->isActive_1 = false;
+             }});
+    if (auto it = L.al_sounds.find("action11"); it != L.al_sounds.end()) {
+        eng::PlayOptions o;
+        o.channel = kFlightChannel;
+        o.loops = -1;
+        o.durationMs = kFlightSoundMs;
+        L.h.audio.play(it->second, o);
+    }
+}
+
+void Dragon::step(double nowMs) {
+    if (!activateListener || !skeleton) return;
+    const double now = nowMs / 1000.0;
+    const double elapsed = now - lastFrameSec;
+    lastFrameSec = now;
+    if (auto f = firebreath.lock()) {
+        f->toFront();
+        f->y = -head->worldY;  // the export's y points up
+    }
+    state->update(static_cast<float>(elapsed));
+    state->apply(*skeleton);
+    skeleton->updateWorldTransform();
+}
+
+bool Dragon::touch(const eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
+        if (auto f = firebreath.lock()) f->stop();
+        L.h.audio.stop(fireChannel_);
+        return true;
+    }
+    if (auto f = firebreath.lock()) f->start();
+    eng::PlayOptions o;
+    o.channel = fireChannel_;
+    o.loops = -1;
+    L.h.audio.play(fireSound_, o);
+    auto fadeOut = [&](eng::DisplayObject* layer, double ms) {
+        if (layer && layer->alpha != 0)
+            L.tween(*layer, {{"alpha", 0}}, {.timeMs = ms, .easing = eng::easing::outQuad});
+    };
+    for (auto& r : waterLayers_) fadeOut(r.lock().get(), kWaterLayerFadeMs);
+    fadeOut(water1_.lock().get(), kWaterFillFadeMs);
+    fadeOut(water2_.lock().get(), kWaterFillFadeMs);
+    if (auto s = soot_.lock(); s && s->alpha == 0)
+        L.tween(*s, {{"alpha", 1}}, {.timeMs = kSootFadeMs, .easing = eng::easing::inOutQuad});
+    return true;
+}
+
+void installDragon(Level& L) {
+    // The skeleton layer lies right in front of the car.
+    auto layer = std::make_shared<eng::Group>();
+    layer->name = "skeletongroups";
+    auto car = L.al_groups.objgroup.lock();
+    if (car && car->parent()) {
+        eng::Group* scene = car->parent();
+        scene->insertAt(static_cast<size_t>(scene->indexOf(car.get()) + 1), layer);
+    } else if (auto v = L.view.lock()) {
+        v->insert(layer);
+    }
+    L.al_groups.skeletongroups = layer;
+
+    std::string json;
+    try {
+        auto* media = dynamic_cast<eng::Media*>(L.h.engine.stage.images());
+        auto path = media ? media->paths().find(Dragon::kSkeletonFile) : std::nullopt;
+        if (!path) throw std::runtime_error("no asset folder holds it");
+        json = readFile(*path);
+    } catch (const std::exception& e) {
+        eng::log::line(std::string("dragon: ") + Dragon::kSkeletonFile + ": " + e.what());
+        return;
+    }
+
+    std::vector<eng::Ref<eng::DisplayObject>> water(L.waterlayers.begin(), L.waterlayers.end());
+    // The fire emitter comes with the first flight: made here it would draw from the game's random
+    // numbers at set-up and move every later draw of the wash (bug places, splat layouts).
+    std::shared_ptr<LevelEmitter> fire;
+    eng::SoundId fireSound;
+    if (auto it = L.al_sounds.find("firebreath"); it != L.al_sounds.end()) fireSound = it->second;
+    auto dragon = std::make_shared<Dragon>(L);
+    try {
+        dragon->createSkeletonStuff(*layer, json, fire, L.al_gfx.Dragon_dirt1, water, L.al_gfx.water1,
+                                    L.al_gfx.water2, 30, fireSound);
+    } catch (const std::exception& e) {
+        eng::log::line(std::string("dragon: ") + e.what());
+        dragon->removeSkeletonStuff();
+        return;
+    }
+    L.specialStarters[11] = DragonStarter{dragon};
+}
+
+Dragon* levelDragon(Level& L) {
+    auto* s = L.specialStarters[11].target<DragonStarter>();
+    return s ? s->dragon.get() : nullptr;
+}
+
+void removeSpecialActionFiles(Level& L) {
+    if (Dragon* d = levelDragon(L)) d->removeSkeletonStuff();
+}
+
+}  // namespace cw

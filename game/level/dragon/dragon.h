@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/frame_listeners.h"
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
+#include "engine/skeleton/skeleton.h"
+#include "game/level/emitters.h"
+
+namespace cw {
+
+class Level;
+
+// Special show 11: a skeleton-animated dragon crosses above the car in 8 s. While a finger is on it, it
+// breathes fire: the car's water dries off and soot fades in, for tool 7 to wash off.
+class Dragon : public std::enable_shared_from_this<Dragon> {
+public:
+    static constexpr const char* kSkeletonFile = "examples/dragon/dragon.json";
+    static constexpr const char* kImageFolder = "examples/dragon/images/";
+    static constexpr float kScale = 0.3f;
+    static constexpr double kFlightMs = 8000, kFlightSoundMs = 7990;
+    static constexpr int kFlightChannel = 19;
+    static constexpr double kWaterLayerFadeMs = 390, kWaterFillFadeMs = 350, kSootFadeMs = 1260;
+    static constexpr float kFireX = 64;
+
+    explicit Dragon(Level& level) : L(level) {}
+    Level& L;
+
+    // Builds the skeleton from the export's text into `group` at the parked place, with its listeners.
+    void createSkeletonStuff(eng::Group& group, const std::string& skeletonJson, std::shared_ptr<LevelEmitter> fire,
+                             eng::Ref<eng::Image> soot, std::vector<eng::Ref<eng::DisplayObject>> waterLayers,
+                             eng::Ref<eng::Rect> water1, eng::Ref<eng::Rect> water2, int fireChannel,
+                             eng::SoundId fireSound);
+    void removeSkeletonStuff();
+    // Moves the object into the skeleton's group, on top.
+    std::shared_ptr<eng::DisplayObject> addImageToskeletongroup(std::shared_ptr<eng::DisplayObject> o);
+
+    void moveDragon();
+    void step(double nowMs);
+    bool touch(const eng::TouchEvent& e);
+
+    bool isActive_1 = false;
+    // The animation runs only during a flight.
+    bool activateListener = false;
+    double lastFrameSec = 0;
+
+    eng::Ref<eng::Group> skeletongroup;
+    std::unique_ptr<eng::skel::Skeleton> skeleton;
+    std::unique_ptr<eng::skel::AnimationState> state;
+    eng::skel::Bone* head = nullptr;
+    eng::Ref<LevelEmitter> firebreath;
+
+private:
+    float parkedX() const;
+    float parkedY() const;
+
+    eng::Ref<eng::Image> soot_;
+    std::vector<eng::Ref<eng::DisplayObject>> waterLayers_;
+    eng::Ref<eng::Rect> water1_, water2_;
+    int fireChannel_ = 30;
+    eng::SoundId fireSound_;
+    eng::FrameListeners::Id frameId_ = 0;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// Set-up: the level's skeleton layer in front of the car, the fire emitter and the dragon; fills the show
+// table's entry 11. Without the skeleton file the entry stays empty (and the reason goes to the log).
+void installDragon(Level& level);
+// Teardown: the dragon's listeners and group.
+void removeSpecialActionFiles(Level& level);
+// The level's dragon, if installed.
+Dragon* levelDragon(Level& level);
+
+}  // namespace cw
