@@ -46,6 +46,8 @@ Level1Scene::Level1Scene(Game& g) : GameScene(g, "level1") {
             if (g.fonttasks) g.fonttasks->ManiacPrint(text, x, y);
         },
         .writeStarFile = [&g](int total) { g.writeStarFile(total); },
+        .alerts = g.services.alerts,
+        .physics = g.physics,
     });
 }
 

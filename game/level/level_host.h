@@ -8,6 +8,11 @@
 #include "engine/audio/audio.h"
 #include "engine/particles/emitter.h"
 
+namespace eng {
+class Alerts;
+class PhysicsWorld;
+}  // namespace eng
+
 namespace cw {
 
 // What the play scene takes from the rest of the game: the engine, the sound channels, the shared state
@@ -44,6 +49,9 @@ struct LevelHost {
     std::function<void(const std::string& text, float x, float y)> ManiacPrint;
     // Rewrites the star file whole with the total.
     std::function<void(int total)> writeStarFile;
+    // Native alerts and the physics world; null where a test does without them.
+    eng::Alerts* alerts = nullptr;
+    eng::PhysicsWorld* physics = nullptr;
 };
 
 }  // namespace cw
