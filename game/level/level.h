@@ -19,6 +19,7 @@ namespace cw {
 
 class Washing;
 class Magnifier;
+class Specials;
 
 template <class T>
 using Ref = eng::Ref<T>;
@@ -194,6 +195,8 @@ public:
     // 14 StartOilDusche, 15 showkonfetti. Each is called with SpecialActionActive already true and sets it
     // false when its show has ended. An empty entry means the show is not there.
     std::array<std::function<void()>, 16> specialStarters;
+    // The launch and the balloon, oil and confetti shows (game/level/specials/).
+    std::shared_ptr<Specials> specials;
 
     // Meters, the total and the bonus star.
     void awardstar(int tool);
