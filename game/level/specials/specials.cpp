@@ -1,0 +1,441 @@
+// The special buttons: their prices and launch, and the balloon, oil-shower and confetti shows.
+#include "game/level/specials/specials.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/outline.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/alerts.h"
+#include "game/level/level.h"
+#include "game/level/washing/washing.h"
+
+namespace cw {
+namespace {
+std::shared_ptr<eng::Image> image(eng::Group& g, const std::string& file, float w, float hgt, float alpha) {
+    auto i = g.make<eng::Image>(file, w, hgt);
+    i->name = file;
+    i->alpha = alpha;
+    return i;
+}
+
+// The five confetti rows: sequence and tint go together.
+struct ConfettiRow {
+    const char* name;
+    std::vector<int> frames;
+    double timeMs;
+    float r, g, b;
+};
+const std::vector<ConfettiRow>& confettiRows() {
+    static const std::vector<ConfettiRow> rows = {
+        {"fall", {1, 2, 3, 4, 5, 6, 7, 8}, 900, 1, 0, 0},   {"fall2", {8, 7, 6, 5, 4, 3, 2, 1}, 600, 1, 1, 0},
+        {"fall3", {1, 2, 3, 4, 5, 6, 7, 8}, 760, 0, 1, 0},  {"fall4", {4, 5, 6, 7, 8, 1, 2, 3}, 1320, 0, 1, 1},
+        {"fall5", {6, 5, 4, 3, 2, 1, 8, 7}, 877, 0, 0, 1},
+    };
+    return rows;
+}
+}  // namespace
+
+int Specials::price(int n) {
+    switch (n) {
+        case 11: return SA_11_costs;
+        case 12: return SA_12_costs;
+        case 13: return SA_13_costs;
+        case 14: return SA_14_costs;
+        case 15: return SA_15_costs;
+        default: return 0;
+    }
+}
+
+void Specials::launch(int n) {
+    if (L.h.SpecialActionActive) return;
+    if (n < 11 || n > 15) return;
+    auto& starter = L.specialStarters[size_t(n)];
+    if (!starter) {
+        // A show this build does not have: nothing is charged.
+        eng::log::line("special action " + std::to_string(n) + " is not available");
+        return;
+    }
+    if (L.starcountnumbertopright - price(n) < 0) {
+        alertTooFewStars();
+        return;
+    }
+    L.h.SpecialActionActive = true;
+    L.countupnow(-price(n));
+    if (n == 13) {
+        L.h.audio.stop(21);
+        L.play("action13", 21);
+        // Only the rush of the water coming in.
+        L.timer(1520, [this] { L.h.audio.stop(21); });
+    }
+    starter();
+}
+
+void Specials::alertTooFewStars() {
+    const bool de = L.h.language == "de";
+    const std::string title = de ? "Nicht genug Sterne!" : "Not enough stars!";
+    const std::string message =
+        de ? "Du brauchst mehr Sterne, um diese Aktion zu starten!" : "You need to collect more stars to start this Action!";
+    if (L.h.alerts)
+        L.h.alerts->show(title, message, {"O.k."}, [](const eng::AlertEvent&) {});
+    else
+        eng::log::line("alert: " + title + " " + message);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Specials::build() {
+    eng::Random peek = L.h.engine.random;  // a copy: the level's own stream stays where it is
+    setupRandom.reseed(uint64_t(peek.between(1, 0x7fffffff)) * 0x9E3779B97F4A7C15ull);
+    buildBalloons();
+    buildOil();
+    buildConfetti();
+}
+
+std::shared_ptr<LevelEmitter> Specials::setupEmitter(eng::Group& parent, const std::string& file) {
+    return newLevelEmitter(L.h.particles, setupRandom, parent, file);
+}
+
+void Specials::buildBalloons() {
+    auto above = L.al_groups.aboveall.lock();
+    auto dg = L.al_groups.dirtgroup.lock();
+    auto sceneView = L.view.lock();
+    if (!above || !dg) return;
+    L.balloonsplashemitters.clear();
+    for (int i = 0; i < maxballoons; ++i) {
+        auto b = image(*above, "images/tools/effects/balloon.png", 49, 64, 0);
+        b->name = "balloon";
+        b->fields["tapallowed"] = 0;
+        b->fields["index"] = i + 1;
+        b->onTouch = [this](eng::TouchEvent& e) { return balloonTouch(e); };
+        Balloonimages[size_t(i)] = b;
+        auto s = image(*dg, "images/tools/effects/balloonsplash_" + std::to_string(setupRnd(1, 3)) + ".png", 64, 64, 0);
+        s->name = "balloonsplash";
+        Balloonsplash[size_t(i)] = s;
+        eng::Group& emitterParent = sceneView ? *sceneView : *above;
+        L.balloonsplashemitters.push_back(setupEmitter(emitterParent, "dirtparticles2.json"));
+    }
+}
+
+void Specials::buildOil() {
+    auto sceneView = L.view.lock();
+    if (!sceneView) return;
+    auto can = image(*sceneView, "images/tools/oilemitter.png", 128, 128, 1);
+    can->name = "oilemitter";
+    can->x = 0.5f * L.h.W;
+    can->y = -32 - 128;
+    can->isVisible = false;
+    oilemitter = can;
+    auto catcher = sceneView->make<eng::Circle>(24.0f);
+    catcher->name = "oilcatcher";
+    catcher->alpha = 0;
+    catcher->x = 0.2f * L.h.W;
+    catcher->y = 0.5f * L.h.H;
+    oilcatcher = catcher;
+    auto drops = sceneView->make<eng::Group>();
+    drops->name = "oildroplets";
+    oildroplets = drops;
+    if (!L.h.physics) return;
+    eng::OutlineOptions opt;
+    opt.coarseness = 2;
+    const auto oiloutline = eng::traceImageOutline(L.h.engine.stage.images(), *can, opt);
+    L.h.physics->addOutline(*can, oiloutline, {.friction = 0.5f, .bounce = 0.3f});
+    L.h.physics->addCircle(*catcher, 24, {.friction = 0.5f, .bounce = 0.5f});
+    eng::ParticleSystemDef def;
+    def.radius = 3;
+    OilDusche = std::make_unique<eng::ParticleSystem>(
+        *L.h.physics, def, [g = eng::Ref<eng::Group>(drops)](const eng::ParticleSpawn& p) -> std::shared_ptr<eng::DisplayObject> {
+            auto parent = g.lock();
+            if (!parent) return nullptr;
+            auto d = parent->make<eng::Image>("particle2.png", 8.0f, 8.0f);
+            d->x = p.x;
+            d->y = p.y;
+            d->setFillColor(p.color.r, p.color.g, p.color.b, 1);
+            d->alpha = p.color.a;
+            return d;
+        });
+}
+
+void Specials::buildConfetti() {
+    auto above = L.al_groups.aboveall.lock();
+    auto dg = L.al_groups.dirtgroup.lock();
+    if (!above || !dg) return;
+    konfettisheet = eng::ImageSheet::grid("images/tools/effects/konfettisheet@2x.png", 64, 64, 256, 8);
+    const auto& rows = confettiRows();
+    for (int i = 0; i < kFallingConfetti; ++i) {
+        const auto& row = rows[size_t(setupRnd(1, 5) - 1)];
+        eng::SpriteSequence seq{.name = row.name, .frames = row.frames, .timeMs = row.timeMs, .loopCount = 0};
+        auto s = above->make<eng::Sprite>(konfettisheet, std::vector<eng::SpriteSequence>{seq});
+        s->name = "konfetti";
+        s->tint = {row.r, row.g, row.b, 1};
+        s->y = L.h.soY - s->height();
+        s->isVisible = false;
+        falling.push_back(s);
+    }
+    for (int i = 0; i < kCarConfetti; ++i) {
+        eng::SpriteSequence still{.name = "still", .start = 1, .count = 8, .timeMs = 0, .loopCount = 1};
+        auto s = dg->make<eng::Sprite>(konfettisheet, std::vector<eng::SpriteSequence>{still});
+        s->setFrame(setupRnd(1, 8));
+        s->name = "konfettioncar";
+        s->xScale = s->yScale = float(setupRnd(3, 5)) / 10;
+        const auto& row = rows[size_t(setupRnd(1, 5) - 1)];
+        s->tint = {row.r, row.g, row.b, 1};
+        s->alpha = 0;
+        s->fields["isMoving"] = 0;
+        konfettioncar.push_back(s);
+    }
+}
+
+// ---------------------------------------------------------------- balloons
+
+void Specials::ShowBalloons() {
+    balloonsFinished = 0;
+    const float W = L.h.W, H = L.h.H, soY = L.h.soY;
+    for (int i = maxballoons - 1; i >= 0; --i) {
+        auto b = Balloonimages[size_t(i)].lock();
+        auto s = Balloonsplash[size_t(i)].lock();
+        if (!b) {
+            ++balloonsFinished;
+            continue;
+        }
+        b->fields["tapallowed"] = 1;
+        b->x = float(L.rnd(1, int(W)));
+        const float v = float(L.rnd(128, 255)) / 255;
+        const int kind = L.rnd(5, 7);
+        const float r = kind == 5 ? 1 : kind == 6 ? v : 0.2f;
+        const float g = kind == 5 ? v : kind == 6 ? 0.1f : 0.2f;
+        const float bl = kind == 5 ? 0.1f : kind == 6 ? 0.1f : v;
+        b->setFillColor(r, g, bl);
+        if (s) {
+            s->fields["r"] = r;
+            s->fields["g"] = g;
+            s->fields["b"] = bl;
+        }
+        b->y = H - soY + 32;
+        b->alpha = 1;
+        b->fields["index"] = i + 1;
+        L.tween(*b, {{"y", soY - 32}},
+                {.timeMs = double(L.rnd(3000, 9000)), .easing = eng::easing::inQuad, .onComplete = [this, i] {
+                     if (auto bb = Balloonimages[size_t(i)].lock()) bb->alpha = 0;
+                     if (++balloonsFinished == maxballoons) L.h.SpecialActionActive = false;
+                 }});
+    }
+}
+
+bool Specials::balloonTouch(eng::TouchEvent& e) {
+    if (e.phase == eng::TouchPhase::Began) {
+        L.h.engine.touch.setFocus(e.target, e.id);
+        if (e.target && e.target->field("tapallowed") != 0) {
+            e.target->fields["tapallowed"] = 0;
+            e.target->alpha = 0;
+            splash(int(e.target->field("index")));
+        }
+    } else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
+        L.h.engine.touch.setFocus(nullptr, e.id);
+    }
+    return true;
+}
+
+void Specials::splash(int b) {
+    if (b < 1 || b > maxballoons) return;
+    L.h.audio.stop(20);
+    L.play("action12", 20);
+    auto balloon = Balloonimages[size_t(b - 1)].lock();
+    auto s = Balloonsplash[size_t(b - 1)].lock();
+    if (!balloon || !s) return;
+    s->alpha = 0;
+    s->setFillColor(float(s->field("r", 1)), float(s->field("g", 1)), float(s->field("b", 1)));
+    s->xScale = s->yScale = 0.2f;
+    const eng::Vec2 p = balloon->localToContent(0, 0);
+    s->x = p.x - 0.5f * L.h.W;
+    s->y = p.y - (0.35f * L.h.H + 16);
+    s->toFront();
+    s->alpha = 1;
+    L.tween(*s, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 210, .easing = eng::easing::outQuad});
+}
+
+void Specials::washSplashes() {
+    auto circle = L.al_gfx.tool6hitcircle.lock();
+    for (size_t n = 0; n < Balloonsplash.size() && n < L.balloonsplashemitters.size(); ++n) {
+        auto s = Balloonsplash[n].lock();
+        auto em = L.balloonsplashemitters[n].lock();
+        if (!s || !em) continue;
+        if (s->alpha <= 0) {
+            em->stop();
+            continue;
+        }
+        if (!circle) continue;
+        const eng::Vec2 p = circle->localToContent(0, 0);
+        circle->fields["xPos"] = p.x - 0.5f * L.h.W;
+        circle->fields["yPos"] = p.y - 0.35f * L.h.H;
+        eng::Vec2 q = p;
+        if (auto* parent = em->parent()) q = parent->contentToLocal(p.x, p.y);
+        em->x = q.x;
+        em->y = q.y;
+        em->toFront();
+        if (hasCollidedCircle(circle.get(), s.get())) {
+            s->alpha = lowered(s->alpha, 0.025f);
+            if (em->state() == eng::Emitter::State::Stopped) {
+                setemittercolor(em.get(), float(s->field("r", 1)), float(s->field("g", 1)), float(s->field("b", 1)));
+                em->start();
+            }
+        } else if (em->state() != eng::Emitter::State::Stopped) {
+            em->stop();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- oil shower
+
+void Specials::StartOilDusche() {
+    dropletSize = 8;
+    oilRounds = 0;
+    L.play("action14", 22, -1);
+    auto can = oilemitter.lock();
+    if (!can) {
+        L.h.SpecialActionActive = false;
+        return;
+    }
+    can->isVisible = true;
+    L.tween(*can, {{"y", -32}}, {.timeMs = 1000, .easing = eng::easing::outQuad, .onComplete = [this] {
+                                    L.timer(double(L.rnd(20, 90)), [this] { pour(); });
+                                    if (auto oil = L.dirtlayers[3].lock())
+                                        L.tween(*oil, {{"alpha", 1}}, {.timeMs = 3300});
+                                    swingA();
+                                }});
+}
+
+void Specials::pour() {
+    L.timer(10, [this] { emitDroplets(); });
+    ++oilRounds;
+    if (oilRounds < kOilRounds) {
+        L.timer(double(L.rnd(20, 90)), [this] { pour(); });
+        return;
+    }
+    auto can = oilemitter.lock();
+    if (!can) return;
+    L.tween(*can, {{"y", -32 - 128}}, {.timeMs = 2000, .delayMs = 3500, .easing = eng::easing::outQuad,
+                                       .onComplete = [this] {
+                                           if (auto c = oilemitter.lock()) c->isVisible = false;
+                                           L.h.SpecialActionActive = false;
+                                           L.h.audio.stop(22);
+                                       }});
+}
+
+void Specials::emitDroplets() {
+    ++dropletGroups;
+    const int c = L.rnd(1, 25);
+    const float half = float(dropletSize - L.rnd(0, 1));
+    dropletSize = dropletSize == 8 ? 6 : 8;
+    if (!OilDusche) return;
+    eng::ParticleGroupDef g;
+    g.x = 0.5f * L.h.W;
+    g.y = 0;
+    g.halfWidth = g.halfHeight = half;
+    g.color = {float(c) / 255, 0, 0, 0.75f};
+    OilDusche->createGroup(g);
+}
+
+void Specials::swingA() {
+    auto can = oilemitter.lock();
+    auto catcher = oilcatcher.lock();
+    if (!can || !catcher) return;
+    const float W = L.h.W, H = L.h.H;
+    if (!L.h.SpecialActionActive) {
+        L.tween(*catcher, {{"x", 0.2f * W}, {"y", 0.5f * H}}, {.timeMs = 800, .easing = eng::easing::inOutQuad});
+        return;
+    }
+    L.tween(*can, {{"rotation", -45}}, {.timeMs = 1200, .easing = eng::easing::inOutQuad, .onComplete = [this] { swingB(); }});
+    L.tween(*catcher, {{"x", W * float(L.rnd(2, 4)) / 10}, {"y", 0.5f * H + float(L.rnd(2, 48))}},
+            {.timeMs = double(L.rnd(800, 1150)), .easing = eng::easing::inOutQuad});
+}
+
+void Specials::swingB() {
+    auto can = oilemitter.lock();
+    auto catcher = oilcatcher.lock();
+    if (!can || !catcher) return;
+    const float W = L.h.W, H = L.h.H;
+    L.tween(*can, {{"rotation", 45}}, {.timeMs = 1200, .easing = eng::easing::inOutQuad, .onComplete = [this] { swingA(); }});
+    L.tween(*catcher, {{"x", W * float(L.rnd(6, 8)) / 10}, {"y", 0.5f * H - float(L.rnd(4, 48))}},
+            {.timeMs = double(L.rnd(600, 1150)), .easing = eng::easing::inOutQuad});
+}
+
+// ---------------------------------------------------------------- confetti
+
+void Specials::showkonfetti() {
+    confettiLanded = 0;
+    L.play("action15", 23, 0, 2000);
+    const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
+    for (auto& r : konfettioncar) {
+        auto p = r.lock();
+        if (!p) continue;
+        p->toFront();
+        p->alpha = 0;
+    }
+    for (auto& r : konfettioncar) {
+        auto p = r.lock();
+        if (!p) continue;
+        p->x = float(L.rnd(int(0.2f * W), int(0.8f * W))) - 0.5f * W;
+        p->y = float(L.rnd(int(0.1f * H), int(0.8f * H))) - 0.35f * H;
+        L.tween(*p, {{"alpha", 1}}, {.timeMs = 220, .delayMs = double(L.rnd(3000, 7000))});
+    }
+    for (auto& r : falling) {
+        auto s = r.lock();
+        if (!s) {
+            ++confettiLanded;
+            continue;
+        }
+        s->x = float(L.rnd(int(soX), int(W - soX)));
+        s->xScale = s->yScale = 0.5f - float(L.rnd(0, 3)) / 10;
+        s->y = soY - s->height();
+        s->isVisible = true;
+        s->play();
+        L.tween(*s, {{"y", H - soY + 64}},
+                {.timeMs = double(L.rnd(2000, 9000)), .delayMs = double(L.rnd(1, 1000)), .easing = eng::easing::inQuad,
+                 .onComplete = [this, w = eng::Ref<eng::Sprite>(s)] {
+                     if (auto ss = w.lock()) {
+                         ss->pause();
+                         ss->isVisible = false;
+                     }
+                     if (++confettiLanded == kFallingConfetti) L.h.SpecialActionActive = false;
+                 }});
+    }
+}
+
+void Specials::blowConfetti() {
+    if (L.currenttool != 9) return;
+    auto circle = L.al_gfx.foencircle.lock();
+    if (!circle) return;
+    const eng::Vec2 p = circle->localToContent(0, 0);
+    for (auto& r : konfettioncar) {
+        auto piece = r.lock();
+        if (!piece || piece->alpha <= 0) continue;
+        circle->fields["xPos"] = p.x - 0.5f * L.h.W;
+        circle->fields["yPos"] = p.y - 0.35f * L.h.H;
+        if (piece->field("isMoving") != 0 || !hasCollidedCircle(circle.get(), piece.get())) continue;
+        piece->fields["isMoving"] = 1;
+        L.tween(*piece, {{"x", -L.h.W - 64}},
+                {.timeMs = 2550, .easing = eng::easing::outQuad, .onComplete = [w = eng::Ref<eng::Sprite>(piece)] {
+                     if (auto pp = w.lock()) {
+                         pp->alpha = 0;
+                         pp->fields["isMoving"] = 0;
+                     }
+                 }});
+    }
+}
+
+// ---------------------------------------------------------------- seams
+
+void installSpecials(Level& level) {
+    auto sp = std::make_shared<Specials>(level);
+    sp->build();
+    level.specials = sp;
+    Specials* s = sp.get();
+    level.specialActionHook = [s](int n) { s->launch(n); };
+    level.specialStarters[12] = [s] { s->ShowBalloons(); };
+    level.specialStarters[14] = [s] { s->StartOilDusche(); };
+    level.specialStarters[15] = [s] { s->showkonfetti(); };
+    if (!level.washing) level.washing = std::make_shared<Washing>(level);
+    level.washing->hooks.balloonSplashes = [s] { s->washSplashes(); };
+    level.washing->hooks.dryerConfetti = [s] { s->blowConfetti(); };
+}
+
+}  // namespace cw

@@ -1,0 +1,83 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/display/shapes.h"
+#include "engine/display/sprite.h"
+#include "engine/physics/particle_system.h"
+#include "game/level/emitters.h"
+
+namespace cw {
+
+class Level;
+
+// The special buttons 11 to 15: what each costs, the launch, and three of the shows (balloons, oil shower,
+// confetti). One per Level; `install` builds it and plugs it into the level's seams.
+class Specials {
+public:
+    static constexpr int SA_11_costs = 30, SA_12_costs = 20, SA_13_costs = 15, SA_14_costs = 10, SA_15_costs = 5;
+    static constexpr int maxballoons = 10;
+    static constexpr int kFallingConfetti = 90, kCarConfetti = 45;
+    static constexpr int kOilRounds = 99;
+    // Stars a special button costs; 0 for a button that is no special action.
+    static int price(int saNumber);
+
+    explicit Specials(Level& level) : L(level) {}
+    Level& L;
+
+    // The special branch of the tool selection for button n.
+    void launch(int n);
+
+    // Balloons.
+    std::array<eng::Ref<eng::Image>, maxballoons> Balloonimages;
+    std::array<eng::Ref<eng::Image>, maxballoons> Balloonsplash;
+    int balloonsFinished = 0;
+    void ShowBalloons();
+    bool balloonTouch(eng::TouchEvent& e);
+    void splash(int b);
+    void washSplashes();
+
+    // Oil shower.
+    eng::Ref<eng::Image> oilemitter;
+    eng::Ref<eng::Circle> oilcatcher;
+    std::unique_ptr<eng::ParticleSystem> OilDusche;
+    eng::Ref<eng::Group> oildroplets;
+    int dropletSize = 8;
+    int oilRounds = 0;
+    int dropletGroups = 0;  // groups emitted so far, over every shower of this level
+    void StartOilDusche();
+    void pour();
+    void emitDroplets();
+    void swingA();
+    void swingB();
+
+    // Confetti.
+    std::shared_ptr<eng::ImageSheet> konfettisheet;
+    std::vector<eng::Ref<eng::Sprite>> falling;
+    std::vector<eng::Ref<eng::Sprite>> konfettioncar;
+    int confettiLanded = 0;
+    void showkonfetti();
+    void blowConfetti();
+
+    // Set-up of the shows' objects.
+    void build();
+
+private:
+    // Set-up draws come from a stream of their own, so building the shows does not reshuffle what the
+    // rest of the level draws later on the same seed.
+    eng::Random setupRandom;
+    int setupRnd(int lo, int hi) { return setupRandom.between(lo, hi); }
+    std::shared_ptr<LevelEmitter> setupEmitter(eng::Group& parent, const std::string& file);
+    void buildBalloons();
+    void buildOil();
+    void buildConfetti();
+    void alertTooFewStars();
+};
+
+// Builds the special actions of this level and fills its launch hook, its show table (12, 14, 15) and
+// the washing hooks of the balloon splashes and the car confetti.
+void installSpecials(Level& level);
+
+}  // namespace cw

@@ -1,0 +1,258 @@
+// Special buttons: prices, refusal and locks of the launch; the balloon, oil-shower and confetti shows.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/alerts.h"
+#include "game/level/specials/specials.h"
+#include "game/level/washing/washing.h"
+#include "tests/game/level/level_fixture.h"
+
+namespace cw::test {
+namespace {
+
+struct SpecialsTest : LevelFixture {
+    std::shared_ptr<eng::Group> overlay = std::make_shared<eng::Group>();
+    eng::Alerts alerts{overlay};
+
+    void ready(const std::string& lang = "en") {
+        build(1, lang);
+        host->alerts = &alerts;
+        runFor(4200);
+        ASSERT_EQ(buttonsactive, 1);
+        ASSERT_TRUE(level->specials);
+    }
+    Specials& sp() { return *level->specials; }
+    void setStars(int n) { level->starcountnumbertopright = n; }
+    int stars() const { return level->starcountnumbertopright; }
+    void press(int n) { level->selecttool(n, level->currenttool, n); }
+    // Runs until the running show has cleared the flag; false if it did not within the limit.
+    bool runUntilIdle(double limitMs) {
+        const double end = engine.clock.nowMs() + limitMs;
+        while (SpecialActionActive && engine.clock.nowMs() < end) engine.step();
+        return !SpecialActionActive;
+    }
+};
+
+TEST_F(SpecialsTest, PricesPerButton) {
+    const std::pair<int, int> table[] = {{11, 30}, {12, 20}, {13, 15}, {14, 10}, {15, 5}, {10, 0}};
+    for (auto [n, p] : table) EXPECT_EQ(Specials::price(n), p) << n;
+}
+
+TEST_F(SpecialsTest, ExactPriceStartsAndSavesZeroOneBelowShowsTheAlertAndKeepsTheTotal) {
+    ready();
+    const int tool = level->currenttool;
+    setStars(4);
+    written.clear();
+    press(15);
+    EXPECT_FALSE(SpecialActionActive);
+    EXPECT_EQ(stars(), 4);
+    EXPECT_TRUE(written.empty());
+    ASSERT_TRUE(alerts.isOpen());
+    EXPECT_EQ(alerts.describe()["title"], "Not enough stars!");
+    EXPECT_EQ(alerts.describe()["message"], "You need to collect more stars to start this Action!");
+    EXPECT_EQ(alerts.describe()["buttons"], nlohmann::json::array({"O.k."}));
+    alerts.press(1);
+    EXPECT_FALSE(SpecialActionActive);
+
+    setStars(5);
+    press(15);
+    EXPECT_TRUE(SpecialActionActive);
+    EXPECT_EQ(stars(), 0);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), 0);
+    EXPECT_FALSE(alerts.isOpen());
+    EXPECT_EQ(level->currenttool, tool);
+}
+
+TEST_F(SpecialsTest, GermanAlertTexts) {
+    ready("de");
+    setStars(0);
+    press(12);
+    ASSERT_TRUE(alerts.isOpen());
+    EXPECT_EQ(alerts.describe()["title"], "Nicht genug Sterne!");
+    EXPECT_EQ(alerts.describe()["message"], "Du brauchst mehr Sterne, um diese Aktion zu starten!");
+}
+
+TEST_F(SpecialsTest, WhileAShowRunsOtherButtonsNeitherChargeNorAlert) {
+    ready();
+    setStars(100);
+    press(12);
+    ASSERT_TRUE(SpecialActionActive);
+    EXPECT_EQ(stars(), 80);
+    for (int n : {12, 14, 15}) press(n);
+    EXPECT_EQ(stars(), 80);
+    EXPECT_FALSE(alerts.isOpen());
+    setStars(0);
+    press(15);  // too few stars, but the running show wins: still no message
+    EXPECT_FALSE(alerts.isOpen());
+}
+
+TEST_F(SpecialsTest, AMissingShowIsRefusedWithoutCharge) {
+    ready();
+    level->specialStarters[12] = nullptr;
+    setStars(50);
+    press(12);
+    EXPECT_FALSE(SpecialActionActive);
+    EXPECT_EQ(stars(), 50);
+    EXPECT_FALSE(alerts.isOpen());
+}
+
+TEST_F(SpecialsTest, ThirtyStarsBuyConfettiSixTimesThenTheAlert) {
+    ready();
+    setStars(30);
+    for (int i = 0; i < 6; ++i) {
+        press(15);
+        ASSERT_TRUE(SpecialActionActive) << i;
+        // The last piece lands at most 1000 + 9000 ms after the launch.
+        ASSERT_TRUE(runUntilIdle(10100)) << i;
+    }
+    EXPECT_EQ(stars(), 0);
+    press(15);
+    EXPECT_TRUE(alerts.isOpen());
+}
+
+TEST_F(SpecialsTest, UntouchedBalloonsRiseOutAndLeaveNoSplash) {
+    ready();
+    setStars(20);
+    press(12);
+    for (auto& r : sp().Balloonimages) {
+        auto b = r.lock();
+        EXPECT_FLOAT_EQ(b->alpha, 1);
+        EXPECT_FLOAT_EQ(b->y, 320 + 32);
+        EXPECT_EQ(b->field("tapallowed"), 1);
+    }
+    runFor(2900);
+    EXPECT_TRUE(SpecialActionActive) << "no balloon arrives before 3000 ms";
+    ASSERT_TRUE(runUntilIdle(6200));
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_FLOAT_EQ(sp().Balloonimages[i].lock()->alpha, 0);
+        EXPECT_FLOAT_EQ(sp().Balloonimages[i].lock()->y, -32);
+        EXPECT_FLOAT_EQ(sp().Balloonsplash[i].lock()->alpha, 0);
+    }
+}
+
+TEST_F(SpecialsTest, ATouchedBalloonBurstsOnceIntoASplashOfItsColour) {
+    ready();
+    setStars(20);
+    press(12);
+    runFor(1500);
+    // The topmost balloon is the one the touch finds; take the first still in view.
+    std::shared_ptr<eng::Image> b;
+    for (auto& r : sp().Balloonimages)
+        if (auto x = r.lock(); x->y < 300 && x->y > 20 && x->x > 30 && x->x < 450) b = x;
+    ASSERT_TRUE(b) << "a balloon in view";
+    const eng::Vec2 p = b->localToContent(0, 0);
+    engine.queueTouch(1, eng::TouchPhase::Began, p.x, p.y);
+    engine.step();
+    // Another balloon may sit on top of it; find the one that burst.
+    int burst = 0;
+    for (auto& r : sp().Balloonimages)
+        if (r.lock()->field("tapallowed") == 0) burst = int(r.lock()->field("index"));
+    ASSERT_NE(burst, 0);
+    auto balloon = sp().Balloonimages[size_t(burst - 1)].lock();
+    auto s = sp().Balloonsplash[size_t(burst - 1)].lock();
+    EXPECT_FLOAT_EQ(balloon->alpha, 0);
+    EXPECT_FLOAT_EQ(s->alpha, 1);
+    EXPECT_NEAR(s->x, balloon->localToContent(0, 0).x - 240, 40);
+    EXPECT_FLOAT_EQ(s->fill.color.r, float(s->field("r")));
+    EXPECT_FLOAT_EQ(s->fill.color.g, float(s->field("g")));
+    EXPECT_FLOAT_EQ(s->fill.color.b, float(s->field("b")));
+    EXPECT_FLOAT_EQ(balloon->fill.color.r, float(s->field("r")));
+    engine.queueTouch(1, eng::TouchPhase::Ended, p.x, p.y);
+    runFor(300);
+    EXPECT_NEAR(s->xScale, 1, 1e-4);
+    // A second touch on the burst one does nothing more.
+    s->alpha = 0.5f;
+    eng::TouchEvent again{.phase = eng::TouchPhase::Began, .target = balloon.get()};
+    EXPECT_TRUE(sp().balloonTouch(again));
+    EXPECT_FLOAT_EQ(s->alpha, 0.5f);
+}
+
+TEST_F(SpecialsTest, TheJetWashesASplashOnlyWhileItsStreamRunsOverIt) {
+    ready();
+    auto circle = level->al_gfx.tool6hitcircle.lock();
+    auto jet = level->al_gfx.tool6strahl.lock();
+    auto s = sp().Balloonsplash[0].lock();
+    auto em = level->balloonsplashemitters[0].lock();
+    s->alpha = 1;
+    s->fields["r"] = 0.2;
+    s->fields["g"] = 0.4;
+    s->fields["b"] = 0.6;
+    const eng::Vec2 c = circle->localToContent(0, 0);
+    s->x = c.x - 240;
+    s->y = c.y - 112;
+    runFor(50);
+    EXPECT_FLOAT_EQ(s->alpha, 1) << "no stream, no washing";
+    EXPECT_EQ(em->state(), eng::Emitter::State::Stopped);
+    jet->start();
+    engine.step();
+    EXPECT_NEAR(s->alpha, 0.975, 1e-4);
+    EXPECT_NE(em->state(), eng::Emitter::State::Stopped);
+    EXPECT_TRUE(level->washing->soundcheckvar) << "the hard spray starts with it";
+    // Off the splash: the dirt particles stop.
+    s->x += 200;
+    engine.step();
+    EXPECT_EQ(em->state(), eng::Emitter::State::Stopped);
+    const float a = s->alpha;
+    engine.step();
+    EXPECT_FLOAT_EQ(s->alpha, a);
+    // Back on: gone after 40 frames of jet.
+    s->x -= 200;
+    for (int i = 0; i < 45; ++i) engine.step();
+    EXPECT_FLOAT_EQ(s->alpha, 0);
+    engine.step();
+    EXPECT_EQ(em->state(), eng::Emitter::State::Stopped);
+}
+
+TEST_F(SpecialsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
+    ready();
+    setStars(10);
+    press(14);
+    auto can = sp().oilemitter.lock();
+    EXPECT_TRUE(can->isVisible);
+    EXPECT_TRUE(audio.isPlaying(22));
+    runFor(1010);
+    EXPECT_FLOAT_EQ(can->y, -32);
+    // 99 rounds of at most 90 ms, the wait and the rise.
+    ASSERT_TRUE(runUntilIdle(99 * 90 + 3500 + 2000 + 200));
+    EXPECT_EQ(sp().dropletGroups, 99);
+    EXPECT_FALSE(can->isVisible);
+    EXPECT_FLOAT_EQ(can->y, -32 - 128);
+    EXPECT_FLOAT_EQ(level->dirtlayers[3].lock()->alpha, 1);
+    EXPECT_FALSE(audio.isPlaying(22));
+    // The swing sees the flag down and the catcher goes home.
+    runFor(2500);
+    auto catcher = sp().oilcatcher.lock();
+    EXPECT_FLOAT_EQ(catcher->x, 0.2f * 480);
+    EXPECT_FLOAT_EQ(catcher->y, 160);
+}
+
+TEST_F(SpecialsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemOff) {
+    ready();
+    setStars(5);
+    press(15);
+    auto shown = [&] {
+        return std::count_if(sp().konfettioncar.begin(), sp().konfettioncar.end(),
+                             [](auto& r) { return r.lock()->alpha > 0; });
+    };
+    runFor(2990);
+    EXPECT_EQ(shown(), 0);
+    runFor(4300);
+    EXPECT_EQ(shown(), Specials::kCarConfetti);
+    // The dryer selected and resting: a piece under its nozzle flies off left.
+    level->currenttool = 9;
+    auto circle = level->al_gfx.foencircle.lock();
+    const eng::Vec2 c = circle->localToContent(0, 0);
+    auto piece = sp().konfettioncar[0].lock();
+    piece->x = c.x - 240;
+    piece->y = c.y - 112;
+    engine.step();
+    EXPECT_EQ(piece->field("isMoving"), 1);
+    runFor(2600);
+    EXPECT_FLOAT_EQ(piece->x, -480 - 64);
+    EXPECT_FLOAT_EQ(piece->alpha, 0);
+    EXPECT_EQ(piece->field("isMoving"), 0);
+}
+
+}  // namespace
+}  // namespace cw::test
