@@ -30,6 +30,11 @@ struct AquariumTest : LevelFixture {
             if (auto s = std::dynamic_pointer_cast<eng::Sprite>(c)) return *s;
         throw std::runtime_error("no sprite");
     }
+    eng::Emitter& bubbles(int n) {
+        for (auto& c : fish(n).children())
+            if (auto e = std::dynamic_pointer_cast<eng::Emitter>(c)) return *e;
+        throw std::runtime_error("no emitter");
+    }
     void start() {
         SpecialActionActive = true;  // the launch sets it before calling the show
         level->specialStarters[13]();
@@ -146,6 +151,35 @@ TEST_F(AquariumTest, WaterRisesAlgaeGrowAndFishSwimFacingTheirWay) {
     EXPECT_TRUE(level->aquariumactive) << "no time limit";
 }
 
+TEST_F(AquariumTest, EveryLegBringsOneBubbleBurstOfUnderTwoSeconds) {
+    ready();
+    start();
+    runFor(1100);
+    std::map<int, double> since;
+    std::map<int, int> bursts;
+    const double t0 = engine.clock.nowMs();
+    while (engine.clock.nowMs() < t0 + 60000) {
+        engine.step();
+        const double t = engine.clock.nowMs();
+        for (int n = 1; n <= 5; ++n) {
+            const bool on = bubbles(n).emitting();
+            if (on && !since.count(n)) since[n] = t;
+            if (!on && since.count(n)) {
+                const double len = t - since[n];
+                EXPECT_GE(len, 800) << "fish " << n;
+                EXPECT_LE(len, 1998 + 7) << "fish " << n;
+                ++bursts[n];
+                since.erase(n);
+            }
+        }
+    }
+    // Legs last 7 to 18 s (plus up to 2.5 s of waiting), one burst each.
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_GE(bursts[n], 2) << "fish " << n;
+        EXPECT_LE(bursts[n], 9) << "fish " << n;
+    }
+}
+
 TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLastFlight) {
     ready();
     const int toolBefore = level->currenttool;
@@ -203,11 +237,10 @@ TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLast
             if (fishSprite(n).isVisible) return true;
         return false;
     };
-    double flown = 0;
-    while (anyFleeing() && flown < 2000) {
+    const double touchedAt = engine.clock.nowMs();
+    while (anyFleeing() && engine.clock.nowMs() < touchedAt + 2000) {
         EXPECT_FLOAT_EQ(child("fillwater").y, 160);
-        runFor(10);
-        flown += 10;
+        engine.step();
     }
     ASSERT_FALSE(fishSprite(last).isVisible);
     runFor(480);
