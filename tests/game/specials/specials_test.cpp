@@ -64,6 +64,36 @@ TEST_F(SpecialsTest, ExactPriceStartsAndSavesZeroOneBelowShowsTheAlertAndKeepsTh
     EXPECT_EQ(level->currenttool, tool);
 }
 
+TEST_F(SpecialsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
+    ready();
+    for (int n = 11; n <= 15; ++n) {
+        std::vector<int> started;
+        for (int k = 11; k <= 15; ++k)
+            level->specialStarters[size_t(k)] = [&, k] {
+                EXPECT_TRUE(SpecialActionActive) << "set before the show starts";
+                EXPECT_EQ(stars(), 0) << "paid before the show starts";
+                started.push_back(k);
+            };
+        setStars(Specials::price(n));
+        press(n);
+        EXPECT_EQ(started, std::vector<int>{n});
+        EXPECT_EQ(written.back(), 0);
+        SpecialActionActive = false;
+    }
+}
+
+TEST_F(SpecialsTest, TheAquariumLaunchPlaysOnlyTheRushOfTheWater) {
+    ready();
+    level->specialStarters[13] = [] {};
+    setStars(15);
+    press(13);
+    EXPECT_TRUE(audio.isPlaying(21));
+    runFor(1500);
+    EXPECT_TRUE(audio.isPlaying(21));
+    runFor(40);
+    EXPECT_FALSE(audio.isPlaying(21));
+}
+
 TEST_F(SpecialsTest, GermanAlertTexts) {
     ready("de");
     setStars(0);
