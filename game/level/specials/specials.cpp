@@ -425,6 +425,8 @@ void Specials::blowConfetti() {
 // ---------------------------------------------------------------- seams
 
 void installSpecials(Level& level) {
+    // A show cut short by leaving the level never cleared the flag; a new level starts idle.
+    level.h.SpecialActionActive = false;
     auto sp = std::make_shared<Specials>(level);
     sp->build();
     level.specials = sp;

@@ -94,6 +94,22 @@ TEST_F(SpecialsTest, TheAquariumLaunchPlaysOnlyTheRushOfTheWater) {
     EXPECT_FALSE(audio.isPlaying(21));
 }
 
+TEST_F(SpecialsTest, ANewLevelStartsIdleAfterOneLeftDuringAShow) {
+    ready();
+    setStars(50);
+    press(14);
+    runFor(2000);
+    ASSERT_TRUE(SpecialActionActive);
+    level->deletestuff();
+    level.reset();
+    ready();
+    EXPECT_FALSE(SpecialActionActive);
+    setStars(10);
+    press(14);
+    EXPECT_TRUE(SpecialActionActive);
+    EXPECT_EQ(stars(), 0);
+}
+
 TEST_F(SpecialsTest, GermanAlertTexts) {
     ready("de");
     setStars(0);
