@@ -204,6 +204,15 @@ TEST_F(MagnifierTest, ChatterOverABugAtOnceThenAtMostEveryThreePointTwoSeconds) 
 TEST_F(MagnifierTest, EachTappedBugPuffsAwayAndLightsTheNextStarFiveAtMost) {
     ready();
     select(5);
+    // Random homes may overlap; here each bug stands apart, so every tap meets the bug it aims at.
+    engine.transitions.cancelTag("alienbug");
+    for (size_t i = 0; i < 5; ++i) {
+        auto& b = bug(i);
+        b.x = -200 + 100 * float(i);
+        b.y = 0;
+        b.fields["originalX"] = b.x;
+        b.fields["originalY"] = b.y;
+    }
     for (size_t i = 0; i < 5; ++i) {
         moveGlass(glassOver(i));
         const eng::Vec2 p = screen(bug(i));
