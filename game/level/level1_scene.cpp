@@ -48,6 +48,7 @@ Level1Scene::Level1Scene(Game& g) : GameScene(g, "level1") {
         .writeStarFile = [&g](int total) { g.writeStarFile(total); },
         .alerts = g.services.alerts,
         .physics = g.physics,
+        .activateListener = &g.activateListener,
     });
 }
 

@@ -52,6 +52,8 @@ struct LevelHost {
     // Native alerts and the physics world; null where a test does without them.
     eng::Alerts* alerts = nullptr;
     eng::PhysicsWorld* physics = nullptr;
+    // The start-up global that says the dragon is flying; null where a test does without it.
+    bool* activateListener = nullptr;
 };
 
 }  // namespace cw

@@ -96,7 +96,12 @@ void Dragon::removeSkeletonStuff() {
         g->removeSelf();
     }
     skeletongroup.reset();
-    activateListener = false;
+    setFlying(false);
+}
+
+void Dragon::setFlying(bool on) {
+    activateListener = on;
+    if (L.h.activateListener) *L.h.activateListener = on;  // the game's global, for the dump and the shows
 }
 
 void Dragon::moveDragon() {
@@ -104,7 +109,7 @@ void Dragon::moveDragon() {
     auto g = skeletongroup.lock();
     if (!g) return;
     isActive_1 = true;
-    activateListener = true;
+    setFlying(true);
     if (!firebreath) {
         auto fire = L.emitter(*g, "firebreath.json");
         fire->absolutePosition = true;
@@ -118,7 +123,7 @@ void Dragon::moveDragon() {
             {.timeMs = kFlightMs, .easing = eng::easing::linear, .onComplete = [self] {
                  auto d = self.lock();
                  if (!d) return;
-                 d->activateListener = false;
+                 d->setFlying(false);
                  if (auto g = d->skeletongroup.lock()) {
                      g->x = d->parkedX();
                      g->y = d->parkedY();

@@ -45,6 +45,8 @@ public:
     bool isActive_1 = false;
     // The animation runs only during a flight.
     bool activateListener = false;
+    // Sets the flight flag here and in the game's global.
+    void setFlying(bool on);
     double lastFrameSec = 0;
 
     eng::Ref<eng::Group> skeletongroup;
