@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/display/sprite.h"
+#include "game/menu/menu_extras.h"
 #include "game/shell/bitmap_font.h"
 
 namespace cw {
@@ -66,6 +67,9 @@ void MainMenuScene::show(ScenePhase phase) {
             digits_ = digits;
         }
         load::loadstuff(game, data, view(), s.musicon);
+        installSettingsPanel(*this);
+        installRewardAndHowto(*this);
+        installPrompts(*this);
 
         game.werbecounter += 1;
         if (prompts.showwerbung) prompts.showwerbung(view());

@@ -1,0 +1,8 @@
+#include "game/menu/menu_extras.h"
+#include "game/menu/menu_scene.h"
+
+namespace cw {
+
+void installPrompts(MainMenuScene&) {}
+
+}  // namespace cw
