@@ -243,14 +243,14 @@ TEST_F(MenuTest, UnknownButtonNamesOnlyReopenTheGate) {
     auto* m = menu();
     auto& gui = *m->data.group("gui");
     auto b = gui.make<eng::Rect>(40, 40);
-    b->name = "soundon";  // its panel is not part of this menu
+    b->name = "nosuchbutton";  // no part of the menu acts on this name
     b->x = 240;
     b->y = 40;
     b->onTouch = [m](eng::TouchEvent& ev) { return m->menuButtonTouch(ev); };
     tap(240, 40);
     EXPECT_EQ(game->state.buttonsactive, 1);
     int acted = 0;
-    m->buttonActions["soundon"] = [&](eng::DisplayObject&) { ++acted; };
+    m->buttonActions["nosuchbutton"] = [&](eng::DisplayObject&) { ++acted; };
     tap(240, 40);
     EXPECT_EQ(acted, 1);
     EXPECT_EQ(game->state.buttonsactive, 0);  // the action owns the gate now
