@@ -96,6 +96,8 @@ void MainMenuScene::show(ScenePhase phase) {
     scenes.removeScene("TW_logo");
     scenes.removeScene("werbung.werbung");
     scenes.removeHidden();
+    for (auto& [name, step] : onShown)
+        if (step) step();
 }
 
 void MainMenuScene::intro() {
@@ -153,6 +155,8 @@ void MainMenuScene::wireButtons() {
 
 void MainMenuScene::hide(ScenePhase phase) {
     if (phase != ScenePhase::Will) return;
+    for (auto& [name, step] : onHiding)
+        if (step) step();
     game.cancelAllTimers();
     game.engine.transitions.cancelAll();
     game.cancelAllTransitions();

@@ -42,6 +42,9 @@ public:
                                           "btn_setbackstar", "howtobutton", "cancelhowto"};
     // Runs for a tapped tile that is locked, before its press animation.
     std::function<void(int tile)> onLockedTile;
+    // The panels' own steps at the end of show "did" and at the start of hide "will", by panel name
+    // (installing again replaces them).
+    std::map<std::string, std::function<void()>> onShown, onHiding;
 
     // The carousel.
     void buildCarousel(const std::vector<eng::Ref<eng::Image>>& tiles);
