@@ -1,8 +1,282 @@
+#include <cmath>
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/media/media.h"
+#include "engine/particles/emitter.h"
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_scene.h"
 
 namespace cw {
+namespace {
 
-void installRewardAndHowto(MainMenuScene&) {}
+namespace ease = eng::easing;
+
+constexpr int kStarChannel = 10;
+constexpr double kPollMs = 4000;
+constexpr const char* kVideo = eng::AdNetwork::kRewardedVideo;
+constexpr int kRewardStars = 5;
+
+// The reward button, the how-to screen and the menu's landscape life. One per menu visit; the scene's
+// button actions and steps hold it, timers only look at it while it lives.
+struct Extras : std::enable_shared_from_this<Extras> {
+    explicit Extras(MainMenuScene& menu) : m(menu), g(menu.game) {}
+
+    MainMenuScene& m;
+    Game& g;
+    std::unique_ptr<eng::Particles> particles;
+    // The poll is not stashed: the menu's own hide step cancels it.
+    eng::TimerHandle poll;
+    eng::FrameListeners::Id rewardCheck = 0;
+
+    std::weak_ptr<Extras> weak() { return weak_from_this(); }
+
+    eng::AdNetwork* ads() const { return g.adNetwork ? g.adNetwork : g.services.adNetwork; }
+
+    template <class T = eng::DisplayObject>
+    std::shared_ptr<T> get(const std::string& name) const {
+        return m.data.get<T>(name);
+    }
+
+    void play(const std::string& sound, int channel) {
+        auto* audio = g.services.audio;
+        if (!audio || !m.data.loaded(sound)) return;
+        eng::PlayOptions o;
+        o.channel = channel;
+        m.data.soundplay[sound] = audio->play(m.data.sounds[sound], o);
+    }
+
+    std::shared_ptr<eng::Emitter> emitter(eng::Group& parent, const std::string& file) {
+        auto e = particles ? particles->newEmitter(parent, file)
+                           : eng::newEmitter(parent, std::make_shared<eng::EmitterDef>(), g.engine.random);
+        e->name = file;
+        e->absolutePosition = true;
+        e->stop();
+        return e;
+    }
+
+    // Runs fn later (stashed) while this menu visit lives.
+    void later(double ms, std::function<void(Extras&)> fn) {
+        g.timer(ms, [w = weak(), fn = std::move(fn)] {
+            if (auto x = w.lock()) fn(*x);
+        });
+    }
+
+    // ---- reward button ---------------------------------------------------------------------------
+
+    void buildReward(eng::Group& gui) {
+        const auto& L = g.layout;
+        const float right = L.W - L.soX, top = L.soY;
+        auto btn = std::make_shared<eng::Image>("images/rewardedVideoButton.png", 48, 48);
+        btn->name = "reward";
+        btn->x = right - 28 - g.chromebookoffset;
+        btn->y = top + 54;
+        btn->alpha = 0;
+        btn->fields["clickAllowed"] = 0;
+        // Below the arrows.
+        const int arrows = gui.indexOf(get("btn_left").get());
+        gui.insertAt(arrows < 0 ? gui.children().size() : static_cast<size_t>(arrows), btn);
+        m.data.gfx["btn_reward"] = btn;
+
+        // The burst sits just in front of the star icon, behind the page dots.
+        auto bomb = emitter(gui, "startouch.json");
+        const int star = gui.indexOf(get("star").get());
+        if (star >= 0) gui.insertAt(static_cast<size_t>(star + 1), bomb);
+        m.data.gfx["magicdustbomb"] = bomb;
+
+        m.buttonActions["reward"] = [w = weak()](eng::DisplayObject&) {
+            if (auto x = w.lock()) x->pressReward();
+        };
+    }
+
+    void setReady(bool ready) {
+        if (auto b = get("btn_reward")) {
+            b->alpha = ready ? 1.0f : 0.2f;
+            b->fields["clickAllowed"] = ready ? 1 : 0;
+        }
+    }
+
+    void initAds() {
+        auto* a = ads();
+        if (!a) return;
+        const auto& s = g.services.settings.adNetwork.publisherID.empty() ? a->settings()
+                                                                            : g.services.settings.adNetwork;
+        Game& game = g;
+        a->init([&game](const eng::AdEvent& ev) { game.adNetworkListener(ev.phase); }, s.publisherID,
+                s.securityToken);
+    }
+
+    void startReward() {
+        setReady(false);
+        later(20, [](Extras& x) {
+            if (!x.g.initcheckads) x.initAds();
+        });
+        poll = g.engine.timers.performWithDelay(
+            kPollMs,
+            [w = weak()] {
+                if (auto x = w.lock()) x->pollRewardedVideo();
+            },
+            eng::Timers::kForever);
+        rewardCheck = g.engine.frameListeners.add([w = weak()](double) {
+            if (auto x = w.lock()) x->checkReward();
+        });
+    }
+
+    void stopReward() {
+        g.engine.timers.cancel(poll);
+        poll = {};
+        if (rewardCheck) g.engine.frameListeners.remove(rewardCheck);
+        rewardCheck = 0;
+    }
+
+    void pollRewardedVideo() {
+        if (!g.initcheckads) initAds();
+        auto* a = ads();
+        if (!g.initcheckads || !a) return;
+        auto b = get("btn_reward");
+        const bool loaded = a->isLoaded(kVideo);
+        // A ready button stays ready until pressed, even if the video is dropped meanwhile.
+        if (!loaded && b && b->alpha != 1) a->load(kVideo);
+        else if (loaded) setReady(true);
+    }
+
+    void pressReward() {
+        m.playClick();
+        auto* a = ads();
+        if (g.initcheckads && a && a->isLoaded(kVideo)) {
+            setReady(false);
+            g.calledbybutton = true;
+            later(100, [](Extras& x) {
+                if (auto* net = x.ads()) net->show(kVideo);
+            });
+        }
+        g.state.buttonsactive = 1;
+    }
+
+    // Per frame: the listener only raises the flag, so a reward is credited once and only here.
+    void checkReward() {
+        if (!g.rewardWatched) return;
+        g.rewardWatched = false;
+        g.state.starcounter += kRewardStars;
+        play("starsound", kStarChannel);
+        m.printStars();
+        g.writeStarFile(g.state.starcounter);
+        later(200, [](Extras& x) { x.showStarBurst(); });
+    }
+
+    void showStarBurst() {
+        auto bomb = get<eng::Emitter>("magicdustbomb");
+        auto star = get("star");
+        if (!bomb || !star) return;
+        bomb->toFront();
+        play("starsound", kStarChannel);
+        bomb->x = star->x - 18;
+        bomb->y = star->y + 12;
+        bomb->start();
+    }
+
+    // ---- how-to screen ---------------------------------------------------------------------------
+
+    void buildHowto(eng::Group& gui) {
+        const auto& L = g.layout;
+        auto button = gui.make<eng::Image>("images/mainmenu/helpscreens/howtobutton.png", 32, 32);
+        button->name = "howto";
+        button->x = L.soX + 66;
+        button->y = L.soY + 16;
+        m.data.gfx["howtobutton"] = button;
+
+        const std::string picture = g.globallanguage == "de" ? "images/mainmenu/helpscreens/helpscreen_de.png"
+                                                             : "images/mainmenu/helpscreens/helpscreen_en.png";
+        auto screen = gui.make<eng::Image>(picture, 570, 360);
+        screen->x = L.W / 2;
+        screen->y = L.H / 2;
+        screen->isVisible = false;
+        screen->alpha = 0;
+        m.data.gfx["howtoscreen"] = screen;
+
+        auto close = gui.make<eng::Image>("images/mainmenu/helpscreens/closebutton.png", 32, 32);
+        close->name = "cancelhowto";
+        close->x = L.W + 0.3f * L.soX - 32;
+        close->y = L.H + 0.3f * L.soY - 32;
+        close->isVisible = false;
+        close->alpha = 0;
+        m.data.gfx["cancelhowto"] = close;
+
+        m.buttonActions["howto"] = [w = weak()](eng::DisplayObject&) {
+            if (auto x = w.lock()) x->openHowTo();
+        };
+        m.buttonActions["cancelhowto"] = [w = weak()](eng::DisplayObject&) {
+            auto x = w.lock();
+            if (!x) return;
+            x->m.playClick();
+            if (!x->g.functiontocall.empty()) x->g.functiontocall[0] = nullptr;
+            x->closeHowTo();
+        };
+    }
+
+    void openHowTo() {
+        g.state.buttonsactive = 0;
+        g.state.returnTo = "mainmenu";
+        if (g.functiontocall.empty()) g.functiontocall.resize(1);
+        g.functiontocall[0] = [w = weak()] {
+            if (auto x = w.lock()) x->closeHowTo();
+        };
+        m.playClick();
+        later(2, [](Extras& x) {
+            auto screen = x.get("howtoscreen");
+            if (!screen) return;
+            screen->isVisible = true;
+            x.g.transition(*screen, {{"alpha", 1}},
+                           {.timeMs = 240, .easing = ease::outQuad, .onComplete = [w = x.weak()] {
+                                auto y = w.lock();
+                                if (!y) return;
+                                if (auto close = y->get("cancelhowto")) {
+                                    close->isVisible = true;
+                                    close->alpha = 1;
+                                }
+                                y->g.state.buttonsactive = 1;
+                            }});
+        });
+    }
+
+    void closeHowTo() {
+        g.state.buttonsactive = 0;
+        g.state.returnTo = "nil";
+        later(2, [](Extras& x) {
+            if (auto close = x.get("cancelhowto")) {
+                close->alpha = 0;
+                close->isVisible = false;
+            }
+            auto screen = x.get("howtoscreen");
+            if (!screen) return;
+            x.g.transition(*screen, {{"alpha", 0}},
+                           {.timeMs = 240, .easing = ease::inQuad, .onComplete = [w = x.weak()] {
+                                auto y = w.lock();
+                                if (!y) return;
+                                if (auto s = y->get("howtoscreen")) s->isVisible = false;
+                                y->g.state.buttonsactive = 1;
+                            }});
+        });
+    }
+};
+
+}  // namespace
+
+void installRewardAndHowto(MainMenuScene& menu) {
+    auto x = std::make_shared<Extras>(menu);
+    if (auto* media = dynamic_cast<eng::Media*>(menu.game.engine.stage.images())) {
+        eng::AssetPaths paths = media->paths();
+        x->particles = std::make_unique<eng::Particles>(
+            [paths](const std::string& name) { return paths.find(name); }, menu.game.engine.random);
+    }
+    auto* gui = menu.data.group("gui");
+    if (!gui) return;
+    x->buildReward(*gui);
+    x->buildHowto(*gui);
+
+    // The scene's steps own the visit's state; installing again replaces them.
+    menu.onShown["reward"] = [x] { x->startReward(); };
+    menu.onHiding["reward"] = [x] { x->stopReward(); };
+}
 
 }  // namespace cw
