@@ -58,11 +58,13 @@ def count(name, test, xs, ys):
     return sum(1 for y in range(ys[0], min(ys[1], h), 2) for x in range(xs[0], min(xs[1], w), 2) if test(px(x, y)))
 
 dark = lambda c: max(c) < 40
+vivid = lambda c: max(c) - min(c) > 150  # the balloons' shaded tints, wherever they rise
 sky = (0, 960), (60, 460)
-counts = {n: (count(n, pure, *sky), count(n, dark, (300, 700), (0, 460)))
+whole = (0, 960), (0, 640)
+counts = {n: (count(n, pure, *sky), count(n, dark, (300, 700), (0, 460)), count(n, vivid, *whole))
           for n in ("before", "balloons", "oil", "afteroil", "confetti")}
 print(counts)
-assert counts["balloons"][0] > counts["before"][0] + 300, "balloons in view"
+assert counts["balloons"][2] > counts["before"][2] + 1000, "balloons in view"
 assert counts["oil"][1] > counts["balloons"][1] + 300, "oil drops under the can"
 assert counts["confetti"][0] > counts["afteroil"][0] + 500, "confetti in view"
 print("special shows: ok")

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <functional>
+
 #include "engine/particles/emitter.h"
 #include "engine/platform/ad_network.h"
 #include "tests/game/menu/menu_fixture.h"
@@ -162,6 +165,95 @@ TEST_F(RewardTest, HowToScreenOpensAndClosesByButtonAndBackKey) {
     EXPECT_EQ(game->state.returnTo, "nil");
     EXPECT_EQ(scene(), "mainmenu");
     EXPECT_EQ(game->state.buttonsactive, 1);
+}
+
+
+// Bubble k's group once it floats on screen, away from the edges and clear of the other bubbles, so a tap on
+// it reaches only it; null if that does not happen within 30 s.
+eng::DisplayObject* onScreen(MainMenuScene* m, int k, const std::function<void(double)>& run) {
+    for (int i = 0; i < 300; ++i) {
+        auto g = m->data.bubblegroups[static_cast<size_t>(k - 1)].lock();
+        bool clear = g && g->x > 40 && g->x < 440 && g->y > 80 && g->y < 280;
+        for (auto& w : m->data.bubblegroups) {
+            auto o = w.lock();
+            if (clear && o && o != g && std::hypot(o->x - g->x, o->y - g->y) < 70) clear = false;
+        }
+        if (clear) return g.get();
+        run(100);
+    }
+    return nullptr;
+}
+
+TEST_F(RewardTest, BubblesPopAndTheirBonusStarIsCreditedOnceOnArrival) {
+    boot("2\n");
+    run(5 * 4500);
+    auto* m = menu();
+    ASSERT_EQ(m->data.bubblegroups.size(), 5u);
+    auto& star = obj("bonusstar");
+    auto runFor = [this](double ms) { run(ms); };
+
+    // A plain bubble: splash and plop, no star, and it starts again from the bottom edge.
+    int plain = star.field("isActive") != 0 && star.field("index") == 1 ? 2 : 1;
+    auto* b = onScreen(m, plain, runFor);
+    ASSERT_TRUE(b);
+    tap(b->x, b->y);
+    EXPECT_TRUE(audio->isPlaying(4) || audio->isPlaying(5));
+    EXPECT_NEAR(b->y, 320 + 64, 2);
+    auto splash = std::static_pointer_cast<eng::Emitter>(m->data.bubbleparticles[static_cast<size_t>(plain - 1)].lock());
+    EXPECT_TRUE(splash->emitting());
+    run(200);
+    EXPECT_EQ(game->state.starcounter, 2);
+    EXPECT_EQ(game->state.buttonsactive, 1);
+
+    // Sooner or later a bubble that reaches the top takes the bonus star on board.
+    for (int s = 0; s < 1200 && star.field("isActive") == 0; ++s) run(1000);
+    ASSERT_NE(star.field("isActive"), 0);
+    const int k = static_cast<int>(star.field("index"));
+    ASSERT_GE(k, 1);
+    EXPECT_TRUE(star.isVisible);
+    EXPECT_EQ(star.parent(), m->data.bubblegroups[static_cast<size_t>(k - 1)].lock().get());
+
+    b = onScreen(m, k, runFor);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(star.field("index"), k);  // it stays on its bubble
+    tap(b->x, b->y);
+    EXPECT_TRUE(audio->isPlaying(13));
+    run(1300);
+    EXPECT_EQ(game->state.starcounter, 2);  // still flying
+    run(300);
+    EXPECT_EQ(game->state.starcounter, 3);
+    EXPECT_EQ(starFile(), "3\n");
+    EXPECT_EQ(m->dumpMenu()["digits"]["shown"], "3");
+    EXPECT_EQ(star.field("isActive"), 0);
+    EXPECT_FALSE(star.isVisible);
+    EXPECT_TRUE(audio->isPlaying(10));
+    EXPECT_TRUE(m->data.get<eng::Emitter>("magicdustbomb")->emitting() ||
+                m->data.get<eng::Emitter>("magicdustbomb")->particleCount() > 0);
+    run(3000);
+    EXPECT_EQ(game->state.starcounter, 3);
+}
+
+TEST_F(RewardTest, TapHintOnTheFirstTwoVisitsOnlySwipeHintEveryTime) {
+    boot();
+    for (int visit = 1; visit <= 3; ++visit) {
+        if (visit > 1) {
+            tap(240, 130);
+            run(4000);
+            ASSERT_EQ(scene(), "levels.level1");
+            level()->leave();
+            run(3000);
+            ASSERT_EQ(scene(), "mainmenu");
+        }
+        float arrow = 0, hand = 0;
+        for (int i = 0; i < 200; ++i) {  // 20 s
+            arrow = std::max(arrow, obj("taparrow").alpha);
+            hand = std::max(hand, obj("helphand1").alpha);
+            run(100);
+        }
+        EXPECT_GT(hand, 0.9f) << visit;
+        if (visit <= 2) EXPECT_GT(arrow, 0.9f) << visit;
+        else EXPECT_EQ(arrow, 0) << visit;
+    }
 }
 
 }  // namespace
