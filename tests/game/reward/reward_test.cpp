@@ -89,24 +89,22 @@ TEST_F(RewardTest, WatchedVideoCreditsFiveStarsOnceAndTheButtonComesBack) {
     EXPECT_EQ(game->state.starcounter, 17);
 }
 
-TEST_F(RewardTest, NoRewardWithoutTheButtonAndNothingOffline) {
-    {
-        bootWithAds("3\n");
-        run(9000);
-        ASSERT_TRUE(ready());
-        net->show(eng::AdNetwork::kRewardedVideo);  // not started by the button
-        run(3500);
-        EXPECT_EQ(game->state.starcounter, 3);
-        EXPECT_EQ(starFile(), "3\n");
-    }
-    TearDown();
-    {
-        bootWithAds("3\n", false);
-        run(20000);
-        EXPECT_FALSE(game->initcheckads);
-        EXPECT_FALSE(ready());
-        EXPECT_FLOAT_EQ(button()["alpha"], 0.2f);
-    }
+TEST_F(RewardTest, NoRewardForAVideoTheButtonDidNotStart) {
+    bootWithAds("3\n");
+    run(9000);
+    ASSERT_TRUE(ready());
+    net->show(eng::AdNetwork::kRewardedVideo);  // not started by the button
+    run(3500);
+    EXPECT_EQ(game->state.starcounter, 3);
+    EXPECT_EQ(starFile(), "3\n");
+}
+
+TEST_F(RewardTest, OfflineTheButtonStaysDim) {
+    bootWithAds("3\n", false);
+    run(20000);
+    EXPECT_FALSE(game->initcheckads);
+    EXPECT_FALSE(ready());
+    EXPECT_FLOAT_EQ(button()["alpha"], 0.2f);
 }
 
 TEST_F(RewardTest, RewardWaitingWhileAwayIsCreditedOnTheNextVisit) {
