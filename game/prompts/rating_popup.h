@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display/events.h"
+#include "engine/display/group.h"
+
+namespace cw {
+
+class Game;
+
+// The question and the two answers, by device language code; codes without texts of their own get
+// English.
+struct RatingTexts {
+    const char* question;
+    const char* yes;
+    const char* no;
+};
+const RatingTexts& ratingTexts(const std::string& language);
+
+// The popup that asks the parents to rate the game: a dark band with a gold edge over a dimmer, the
+// question and "yes" / "no". "yes" opens the game's store page. One popup at most; the back key closes
+// it through slot 1 of functiontocall.
+class RatingPopup : public std::enable_shared_from_this<RatingPopup> {
+public:
+    explicit RatingPopup(Game& game) : game_(game) {}
+
+    // Closes any popup still shown, then builds a new one into the group and opens it.
+    void showratingpopup(eng::Group& group);
+    // Stops the opening and removes every object; harmless when nothing is shown.
+    void closeratingpopup();
+    bool isOpen() const;
+
+    // "overlay", "popupBG_back", "popupBG", "ratetext", "yes", "no"; null while not shown.
+    std::shared_ptr<eng::DisplayObject> get(const std::string& key) const;
+
+    static constexpr const char* kTag = "ratepopup";
+
+private:
+    bool buttonTouch(const std::string& key, eng::TouchEvent& ev);
+    void answer(const std::string& key);
+    void opened();
+
+    Game& game_;
+    std::map<std::string, eng::Ref<eng::DisplayObject>> gfx_;
+    // The finger each button holds, while pressed.
+    std::map<std::string, int64_t> captured_;
+    // Counts showings, so that the delayed close of an answered popup leaves a newer one alone.
+    int showing_ = 0;
+    bool answered_ = false;
+};
+
+}  // namespace cw

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The rating popup and the promotion badge from outside: the rating tile opens the popup, the back key
+# closes it, "yes" opens the store page once; back in the menu the badge slides in on the second show
+# and a touch on it opens one of the maker's pages.
+set -euo pipefail
+carwash="$1"
+out="$2"
+rm -rf "$out"
+mkdir -p "$out/data"
+printf '7\n' > "$out/data/starcountVelmo.txt"
+
+R=431.5   # right arrow
+Y=134.4
+{
+  t=8000
+  for i in $(seq 1 12); do echo "$t tap $R $Y"; t=$((t + 300)); done
+  echo "12000 tap 240 130"                  # the rating tile
+  echo "12400 dump $out/open.json"
+  echo "12600 key back"
+  echo "13000 dump $out/closed.json"
+  echo "13500 tap 240 130"
+  echo "14000 tap 288 192"                  # "yes"
+  echo "14200 dump $out/answered.json"
+  echo "14800 key back"                     # returnTo is still "mainmenu": the menu anew
+  echo "21500 dump $out/second.json"
+  echo "21600 tap 10 310"                   # the badge's corner
+  echo "24000 dump $out/touched.json"
+  echo "24100 quit"
+} > "$out/script.txt"
+
+"$carwash" --headless --seed 2 --script "$out/script.txt" --data-dir "$out/data" --trace "$out/trace.jsonl"
+
+python3 - "$out" "$(dirname "$0")/../../assets/settings/platform.json" <<'PY'
+import json, sys
+out = sys.argv[1]
+def load(n): return json.load(open(f"{out}/{n}.json"))
+fails = []
+def check(name, got, want):
+    if got != want: fails.append(f"{name}: got {got!r}, want {want!r}")
+
+d = load("open")
+check("open", d["menu"]["ratingOpen"], True)
+check("open slot", d["globals"]["functiontocall"], True)
+check("open returnTo", d["state"]["returnTo"], "mainmenu")
+d = load("closed")
+check("back closes", d["menu"]["ratingOpen"], False)
+check("closed scene", d["scene"], "mainmenu")
+d = load("answered")
+check("yes closes", d["menu"]["ratingOpen"], False)
+check("yes empties the slot", d["globals"]["functiontocall"], False)
+d = load("second")
+check("second scene", d["scene"], "mainmenu")
+check("second show", (d["globals"]["sessioncounter"], d["globals"]["werbecounter"]), (2, 2))
+
+trace = [json.loads(l) for l in open(f"{out}/trace.jsonl")]
+urls = [e["url"] for e in trace if e["event"] == "url.open"]
+squeaks = [e for e in trace if e["event"] == "sound.play" and e["sound"] == "werbung/squeeze-toy-1.wav"]
+check("store page opened once", urls[:1], ["https://play.google.com/store/apps/details?id=com.example.carwash"])
+check("pages opened", len(urls), 2)
+pages = json.load(open(sys.argv[2]))["pages"]
+badge_pages = {pages[k] for k in ("siblinggame1", "siblinggame2", "siblinggame3", "developer")}
+if len(urls) == 2 and urls[1] not in badge_pages:
+    fails.append(f"the badge opened {urls[1]!r}, not one of the maker's pages")
+check("squeaks", len(squeaks), 1)
+if urls and squeaks and len(urls) == 2:
+    opened = [e["t"] for e in trace if e["event"] == "url.open"][1]
+    if opened < squeaks[0]["t"]:
+        fails.append("the badge's page opened before its squeak")
+
+if fails:
+    print("\n".join(fails))
+    sys.exit(1)
+print("menu prompts: ok")
+PY
