@@ -14,6 +14,8 @@ for lang in en de; do
   {
     t=8000
     for n in $(seq 1 12); do
+      # The 6th and the 10th menu show ask for a rating; the back key says no.
+      if [ "$n" = 6 ] || [ "$n" = 10 ]; then echo "$t key back"; t=$((t + 600)); fi
       # The back key brings the menu back on tile 1: page right n-1 times, then tap the centred tile.
       for i in $(seq 2 "$n"); do echo "$t tap $RIGHT_X $ARROW_Y"; t=$((t + 400)); done
       t=$((t + 400))

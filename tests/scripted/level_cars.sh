@@ -14,6 +14,8 @@ for n in range(1, 13):
     print(f"{t} tap 240 130")
     print(f"{t + 7000} dump {d}/car{n}.json")
     print(f"{t + 7100} tap 19 14")
+    if n in (5, 9):  # the 6th and the 10th menu show ask for a rating; the back key says no
+        print(f"{t + 11500} key back")
     print(f"{t + 12000} dump {d}/menu{n}.json")
     if n < 12:
         print(f"{t + 12100} tap 431.5 134.4")
@@ -73,7 +75,10 @@ check("teardowns", sum(e["event"] == "scene.destroy" and e.get("scene") == "leve
 entries.append(float("inf"))
 for n in range(1, 13):
     span = [e for e in trace if entries[n - 1] <= e["t"] < entries[n]]
-    plays = {e["channel"]: e["sound"] for e in span if e["event"] == "sound.play"}
+    plays = {}  # the first sound on each channel: the level's, not the menu's after it
+    for e in span:
+        if e["event"] == "sound.play":
+            plays.setdefault(e["channel"], e["sound"])
     check(f"car {n} music", plays.get(2), "sounds/Orlin/LevelTheme.mp3")
     check(f"car {n} engine", plays.get(25), f"sounds/Orlin/cars/engine_{ENGINE[n - 1]}.mp3")
     # Set during the set-up; the menu sets its own volumes after the level is left.

@@ -310,20 +310,28 @@ void paintTapArrow(Ctx& c) {
     fillOutlined(cr, hex(0xffd23f), 4, 0.3);
 }
 
+// The game's badge code puts the 48-unit icon sprite at a fixed spot of each badge: (140, 127) of the big one
+// (shown at 0.6, so the icon covers 80 of its units) and (29, 57) of the small one. The window and the label
+// are drawn around that spot.
 void paintBadge(Ctx& c, bool big) {
     cairo_t* cr = c.cr;
     if (big) {
         roundedRect(cr, 4, 4, c.w - 8, c.h - 8, 26);
         fillOutlined(cr, hex(0xa66bff), 5, 0.35);
         drawText(cr, c.de ? "Neues Spiel!" : "New game!", c.w / 2, 30, 24, hex(0xffd23f), 3, c.w - 30);
-        roundedRect(cr, 44, 56, 126, 110, 20);
+        roundedRect(cr, 140 - 50, 127 - 50, 100, 100, 20);
         fillOutlined(cr, {1, 1, 1}, 4, 0.1);
-        drawStar(cr, 36, 176, 14, hex(0xffd23f), 2.5);
-        drawStar(cr, 180, 176, 14, hex(0xffd23f), 2.5);
+        drawStar(cr, 46, 92, 17, hex(0xffd23f), 2.5);
+        drawStar(cr, 40, 150, 12, hex(0xffd23f), 2.5);
+        drawStar(cr, 70, 126, 9, hex(0xffd23f), 2);
     } else {
         roundedRect(cr, 3, 3, c.w - 6, c.h - 6, 16);
         fillOutlined(cr, hex(0x4fb3ff), 3.5, 0.35);
-        drawText(cr, c.de ? "Mehr" : "More", c.w / 2, c.h - 14, 14, {1, 1, 1}, 2, c.w - 12);
+        drawText(cr, c.de ? "Mehr" : "More", c.w / 2, 17, 14, {1, 1, 1}, 2, c.w - 12);
+        roundedRect(cr, 29 - 26, 57 - 26, 52, 52, 10);
+        fillOutlined(cr, {1, 1, 1}, 2.5, 0.1);
+        drawStar(cr, 63, 44, 6, hex(0xffd23f), 1.5);
+        drawStar(cr, 64, 70, 4, hex(0xffd23f), 1.2);
     }
 }
 
