@@ -1,7 +1,9 @@
 // Menu scenery, buttons, settings panel, how-to screen and the promotion badge.
 #include <cmath>
 #include <string>
+#include <tuple>
 
+#include "tools/assetgen/cars.h"
 #include "tools/assetgen/draw.h"
 #include "tools/assetgen/icons.h"
 
@@ -278,12 +280,26 @@ void paintHelpScreen(Ctx& c) {
         drawText(cr, std::to_string(k + 1), x - 52, 106, 18, {1, 1, 1}, 2.5);
         drawText(cr, c.de ? de[k] : en[k], x, 255, 15, kInk, 0, 130);
     }
-    drawToolIcon(cr, 12, 140, 160, 70);
-    drawHand(cr, 160, 175, 50, false);
+    // A car as it stands on the carousel, centred at (cx, cy) and w units wide.
+    auto car = [&c, cr](int n, double cx, double cy, double w) {
+        const double k = w / 512;
+        cairo_save(cr);
+        cairo_translate(cr, cx - 256 * k, cy - 128 * k);
+        cairo_scale(cr, k, k);
+        Ctx inner{cr, 512, 256, c.scale * k, c.entry, c.de};
+        drawWholeCar(inner, n, c.de);
+        cairo_restore(cr);
+    };
+    // 1: a finger taps a car; 2: the tool bar; 3: the sponge on the car, and it sparkles.
+    car(1, 140, 160, 104);
+    drawHand(cr, 150, 172, 46, false);
     drawToolIcon(cr, 1, 285, 150, 50);
     drawToolIcon(cr, 2, 255, 200, 34);
     drawToolIcon(cr, 9, 315, 200, 34);
-    drawToolIcon(cr, 1, 430, 160, 70);
+    car(3, 430, 176, 104);
+    drawToolIcon(cr, 1, 446, 146, 44);
+    for (auto [sx, sy, r] : {std::tuple{392.0, 134.0, 7.0}, {474.0, 196.0, 6.0}, {400.0, 204.0, 5.0}})
+        drawStar(cr, sx, sy, r, {1, 1, 1}, 1.5);
     for (int k = 0; k < 5; ++k) drawStar(cr, 220 + k * 32, 290, 12, hex(0xffd23f), 2.5);
 }
 
