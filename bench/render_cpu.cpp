@@ -66,16 +66,18 @@ void BM_MoveAndSubmit(benchmark::State& st) {
     }
 }
 
-// The floor under any engine: the same number of 2 by 2 sprites as quads from one static vertex buffer in one
-// call, nothing moving, nothing uploaded; what the software rasteriser alone costs per frame.
-void BM_BareStaticQuads(benchmark::State& st) {
+// The floor under any engine: the same number of 2 by 2 sprites from one static vertex buffer in one call,
+// nothing moving, nothing uploaded; what the GL alone costs per frame.
+// range(1): 0 draws quads of two triangles, 1 point sprites (what the renderer sends for such sprites).
+void BM_BareStatic(benchmark::State& st) {
     auto& gl = rb::Gl::get();
     const int n = static_cast<int>(st.range(0));
+    const bool points = st.range(1) != 0;
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> x(0, 958), y(0, 638);
     std::vector<eng::Vec2> pos;
     for (int i = 0; i < n; ++i) pos.push_back({x(rng), y(rng)});
-    eng::BareSprites bare(*rb::ball(4), pos, 2, 960, 640);
+    eng::BareSprites bare(*rb::ball(4), pos, 2, 960, 640, points);
     for (auto _ : st) {
         bare.draw();
         eng::glFinishAll();
@@ -84,7 +86,7 @@ void BM_BareStaticQuads(benchmark::State& st) {
     st.counters["sprites"] = n;
 }
 
-BENCHMARK(BM_BareStaticQuads)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareStatic)->ArgNames({"sprites", "points"})->Args({200000, 0})->Args({200000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_MoveAndDraw)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_MoveAndSubmit)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

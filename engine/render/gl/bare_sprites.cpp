@@ -17,6 +17,21 @@ void main() {
     gl_Position = vec4(aPos.x * uProj.x + uProj.z, aPos.y * uProj.y + uProj.w, 0.0, 1.0);
 }
 )";
+// The same sprites as point sprites: one vertex each, the texture over gl_PointCoord.
+const char* kPointVs = R"(
+attribute vec2 aPos;
+uniform vec4 uProj;
+uniform float uSize;
+void main() {
+    gl_PointSize = uSize;
+    gl_Position = vec4(aPos.x * uProj.x + uProj.z, aPos.y * uProj.y + uProj.w, 0.0, 1.0);
+}
+)";
+const char* kPointFs = R"(
+precision mediump float;
+uniform sampler2D uTex;
+void main() { gl_FragColor = texture2D(uTex, gl_PointCoord); }
+)";
 const char* kFs = R"(
 precision mediump float;
 uniform sampler2D uTex;
@@ -39,14 +54,19 @@ struct BareSprites::Gl {
     gl::Texture tex;
     GLsizei count = 0;
     int w = 0, h = 0;
+    float size = 0;
+    bool points = false;
 };
 
-BareSprites::BareSprites(const Pixels& image, const std::vector<Vec2>& pos, float size, int w, int h)
+BareSprites::BareSprites(const Pixels& image, const std::vector<Vec2>& pos, float size, int w, int h, bool points)
     : gl_(std::make_unique<Gl>()) {
     gl_->w = w;
     gl_->h = h;
+    gl_->size = size;
+    gl_->points = points;
     gl_->prog = glCreateProgram();
-    GLuint vs = shader(GL_VERTEX_SHADER, kVs), fs = shader(GL_FRAGMENT_SHADER, kFs);
+    GLuint vs = shader(GL_VERTEX_SHADER, points ? kPointVs : kVs);
+    GLuint fs = shader(GL_FRAGMENT_SHADER, points ? kPointFs : kFs);
     glAttachShader(gl_->prog, vs);
     glAttachShader(gl_->prog, fs);
     glBindAttribLocation(gl_->prog, 0, "aPos");
@@ -63,6 +83,11 @@ BareSprites::BareSprites(const Pixels& image, const std::vector<Vec2>& pos, floa
         v.insert(v.end(), q, q + 24);
     }
     gl_->count = static_cast<GLsizei>(pos.size() * 6);
+    if (points) {
+        v.clear();
+        for (const Vec2& p : pos) v.insert(v.end(), {p.x + size / 2, p.y + size / 2, 0, 0});
+        gl_->count = static_cast<GLsizei>(pos.size());
+    }
     glGenBuffers(1, &gl_->vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
@@ -88,13 +113,14 @@ void BareSprites::draw() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl_->tex.id);
     glUniform1i(glGetUniformLocation(gl_->prog, "uTex"), 0);
+    if (gl_->points) glUniform1f(glGetUniformLocation(gl_->prog, "uSize"), gl_->size);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glDisableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
-    glDrawArrays(GL_TRIANGLES, 0, gl_->count);
+    glDrawArrays(gl_->points ? GL_POINTS : GL_TRIANGLES, 0, gl_->count);
 }
 
 void glFinishAll() { glFinish(); }

@@ -10,8 +10,10 @@ namespace eng {
 // texture, one trivial shader, one draw call. The yardstick the display tree's batcher is measured against.
 class BareSprites {
 public:
-    // Sprites of size by size pixels at the given top-left pixel positions, all showing one image.
-    BareSprites(const Pixels& image, const std::vector<Vec2>& topLefts, float size, int targetW, int targetH);
+    // Sprites of size by size pixels at the given top-left pixel positions, all showing one image; as quads
+    // of two triangles, or as point sprites of one vertex each.
+    BareSprites(const Pixels& image, const std::vector<Vec2>& topLefts, float size, int targetW, int targetH,
+                bool points = false);
     ~BareSprites();
     void draw();
 

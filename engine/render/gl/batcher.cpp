@@ -23,7 +23,10 @@ void Batcher::begin(int w, int h) {
     idx_.clear();
     state_ = BatchState{};
     state_.texture = static_cast<GLuint>(-1);  // forces the first run to set everything
-    glViewport(0, 0, w, h);
+    // The viewport reaches kGuardPx past every edge of the target: GL drops a point whose centre lies
+    // outside the viewport, so without the band a sprite hanging over an edge could not be a point. The
+    // framebuffer's own edges still cut every pixel outside the target.
+    glViewport(-kGuardPx, -kGuardPx, w + 2 * kGuardPx, h + 2 * kGuardPx);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -36,7 +39,10 @@ void Batcher::begin(int w, int h) {
 
 void Batcher::apply(const Program& p) {
     glUseProgram(p.id);
-    glUniform4f(p.proj, 2.0f / static_cast<float>(w_), -2.0f / static_cast<float>(h_), -1.0f, 1.0f);
+    // Target pixels (y down) to the clip space of the guarded viewport.
+    const float vw = static_cast<float>(w_ + 2 * kGuardPx), vh = static_cast<float>(h_ + 2 * kGuardPx);
+    const float g = static_cast<float>(kGuardPx);
+    glUniform4f(p.proj, 2.0f / vw, -2.0f / vh, -1.0f + 2.0f * g / vw, 1.0f - 2.0f * g / vh);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state_.texture);
     if (state_.features & kMask) {

@@ -34,6 +34,9 @@ struct BatchState {
 // Collects triangles of equal state and draws each run in one call.
 class Batcher {
 public:
+    // How far past the target's edges the viewport reaches (at least half the largest point sprite).
+    static constexpr int kGuardPx = 64;
+
     Batcher();
     ~Batcher();
 

@@ -394,9 +394,11 @@ bool GlRenderer::Impl::pointSprite(const Ctx& c, const Mat2D& m, const Bounds& b
     const float w = m.a * box.width(), h = m.d * box.height();
     if (w > maxPointPx || std::fabs(w - h) > 1e-3f || w < 1) return false;
     const Vec2 ctr = m.apply((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
-    // A point whose centre is on the target is rasterised whole and cut by the viewport and scissor like a
-    // quad; one whose centre is off it is dropped, so that case stays a quad.
-    if (!(ctr.x >= 0 && ctr.y >= 0 && ctr.x < static_cast<float>(targetW) && ctr.y < static_cast<float>(targetH)))
+    // A point whose centre is inside the viewport is rasterised whole and cut by the target's edges and the
+    // scissor like a quad; the viewport's guard band keeps the centres of sprites over an edge inside it.
+    const float guard = static_cast<float>(gl::Batcher::kGuardPx);
+    if (!(ctr.x >= -guard && ctr.y >= -guard && ctr.x < static_cast<float>(targetW) + guard &&
+          ctr.y < static_cast<float>(targetH) + guard))
         return false;
     const Bounds pb{ctr.x - w / 2, ctr.y - h / 2, ctr.x + w / 2, ctr.y + h / 2};
     if (!(pb.xMin >= c.clipBox.xMin && pb.yMin >= c.clipBox.yMin && pb.xMax <= c.clipBox.xMax &&

@@ -336,6 +336,9 @@ TEST_F(RenderFixture, SmallSquareImagesDrawTheSameAsPointsAsTheyWouldAsQuads) {
     auto a = add<Image>("halves", 16, 16);
     a->x = 100;
     a->y = 100;
+    auto offCentre = add<Image>("halves", 16, 16);  // centre off the screen, its blue half partly on it
+    offCentre->x = -3;
+    offCentre->y = 150;
     auto edge = add<Image>("halves", 16, 16);  // centre on the screen, left part off it
     edge->x = 4;
     edge->y = 200;
@@ -348,9 +351,12 @@ TEST_F(RenderFixture, SmallSquareImagesDrawTheSameAsPointsAsTheyWouldAsQuads) {
     EXPECT_RGB_NEAR(at(105, 100), 0, 0, 255, 2);
     EXPECT_RGB_NEAR(at(100, 91), 0, 0, 0, 2);  // just outside the box
     EXPECT_RGB_NEAR(at(109, 100), 0, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(2, 150), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(7, 150), 0, 0, 0, 2);
     EXPECT_RGB_NEAR(at(1, 200), 255, 0, 0, 2);
     EXPECT_RGB_NEAR(at(9, 200), 0, 0, 255, 2);
     EXPECT_RGB_NEAR(at(294, 100), 0, 0, 255, 2);
     EXPECT_RGB_NEAR(at(305, 100), 255, 0, 0, 2);
-    EXPECT_EQ(renderer->lastStats().drawCalls, 2);  // the two points in one call, the rotated quad in another
+    // The three points in one call (the one over the edge too), the rotated quad in another.
+    EXPECT_EQ(renderer->lastStats().drawCalls, 2);
 }
