@@ -11,7 +11,9 @@ attribute vec2 aPos;
 attribute vec2 aUV;
 attribute vec4 aColor;
 uniform vec4 uProj;
-varying vec2 vUV;
+#ifndef POINT
+varying vec2 vUV;  // points read gl_PointCoord: one varying less to set up per pixel
+#endif
 #ifdef TINT
 varying vec4 vColor;
 #endif
@@ -23,7 +25,6 @@ varying vec2 vMaskUV;
 void main() {
 #ifdef POINT
     gl_PointSize = aUV.x;  // a point sprite carries its side in pixels where a quad carries its uv
-    vUV = vec2(0.0);
 #else
     vUV = aUV;
 #endif
@@ -42,7 +43,9 @@ void main() {
 const char* kFragment = R"(
 precision highp float;
 uniform sampler2D uTex;
+#ifndef POINT
 varying vec2 vUV;
+#endif
 #ifdef TINT
 varying vec4 vColor;
 #endif
