@@ -1,5 +1,6 @@
 // Fill-bound drawing: 32 by 32 pixel textured, alpha-blended sprites over a 960 by 640 target, through the
-// display tree and batcher, against a bare GL loop drawing the same sprites from one vertex buffer.
+// display tree and batcher, against a bare GL loop drawing the same sprites from one vertex buffer in one call,
+// as quads and as point sprites (the tree sends such sprites as points).
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -37,11 +38,12 @@ void BM_FillTreeVsBare(benchmark::State& st) {
         img->y = (p.y + 16) / s + vp.soY();
     }
     eng::BareSprites bare(*rb::ball(32), pos, 32, 960, 640);
+    eng::BareSprites barePoints(*rb::ball(32), pos, 32, 960, 640, true);
     using clock = std::chrono::steady_clock;
     auto ms = [](clock::time_point a, clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
-    std::vector<double> tree, plain;
+    std::vector<double> tree, plain, points;
     for (auto _ : st) {
         auto t0 = clock::now();
         gl.renderer->drawFrame(stage, vp, 0);
@@ -50,8 +52,12 @@ void BM_FillTreeVsBare(benchmark::State& st) {
         bare.draw();
         eng::glFinishAll();
         auto t2 = clock::now();
+        barePoints.draw();
+        eng::glFinishAll();
+        auto t3 = clock::now();
         tree.push_back(ms(t0, t1));
         plain.push_back(ms(t1, t2));
+        points.push_back(ms(t2, t3));
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -60,7 +66,9 @@ void BM_FillTreeVsBare(benchmark::State& st) {
     auto stats = gl.renderer->lastStats();
     st.counters["treeMs"] = median(tree);
     st.counters["bareMs"] = median(plain);
+    st.counters["barePointsMs"] = median(points);
     st.counters["ratio"] = median(plain) > 0 ? median(tree) / median(plain) : 0;
+    st.counters["ratioToPoints"] = median(points) > 0 ? median(tree) / median(points) : 0;
     st.counters["drawCalls"] = static_cast<double>(stats.drawCalls);
     st.counters["Mpixels"] = static_cast<double>(stats.pixels) / 1e6;
 }
