@@ -4,7 +4,7 @@
 #include "game/level/aquarium/aquarium.h"
 #include "game/level/level.h"
 #include "game/level/magnifier/magnifier.h"
-#include "game/level/specials/specials.h"
+#include "game/level/shows/shows.h"
 #include "game/level/washing/washing.h"
 
 namespace cw {
@@ -134,7 +134,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     above->name = "aboveall";
     al_groups.aboveall = above;
     installAquarium(*this);
-    installSpecials(*this);
+    installShows(*this);
     butterflyRest();
     if (auto s = al_gfx.Dragon_dirt1.lock()) s->toFront();
     mo->toFront();

@@ -19,7 +19,7 @@ namespace cw {
 
 class Washing;
 class Magnifier;
-class Specials;
+class Shows;
 
 template <class T>
 using Ref = eng::Ref<T>;
@@ -195,8 +195,8 @@ public:
     // 14 StartOilDusche, 15 showkonfetti. Each is called with SpecialActionActive already true and sets it
     // false when its show has ended. An empty entry means the show is not there.
     std::array<std::function<void()>, 16> specialStarters;
-    // The launch and the balloon, oil and confetti shows (game/level/specials/).
-    std::shared_ptr<Specials> specials;
+    // The launch and the balloon, oil and confetti shows (game/level/shows/).
+    std::shared_ptr<Shows> shows;
 
     // Meters, the total and the bonus star.
     void awardstar(int tool);

@@ -1,5 +1,5 @@
-// The special buttons: their prices and launch, and the balloon, oil-shower and confetti shows.
-#include "game/level/specials/specials.h"
+// The show buttons 11 to 15: their prices and launch, and the balloon, oil-shower and confetti shows.
+#include "game/level/shows/shows.h"
 
 #include "engine/core/log.h"
 #include "engine/physics/outline.h"
@@ -34,7 +34,7 @@ const std::vector<ConfettiRow>& confettiRows() {
 }
 }  // namespace
 
-int Specials::price(int n) {
+int Shows::price(int n) {
     switch (n) {
         case 11: return SA_11_costs;
         case 12: return SA_12_costs;
@@ -45,13 +45,13 @@ int Specials::price(int n) {
     }
 }
 
-void Specials::launch(int n) {
+void Shows::launch(int n) {
     if (L.h.SpecialActionActive) return;
     if (n < 11 || n > 15) return;
     auto& starter = L.specialStarters[size_t(n)];
     if (!starter) {
         // A show this build does not have: nothing is charged.
-        eng::log::line("special action " + std::to_string(n) + " is not available");
+        eng::log::line("show " + std::to_string(n) + " is not available");
         return;
     }
     if (L.starcountnumbertopright - price(n) < 0) {
@@ -69,7 +69,7 @@ void Specials::launch(int n) {
     starter();
 }
 
-void Specials::alertTooFewStars() {
+void Shows::alertTooFewStars() {
     const bool de = L.h.language == "de";
     const std::string title = de ? "Nicht genug Sterne!" : "Not enough stars!";
     const std::string message =
@@ -82,7 +82,7 @@ void Specials::alertTooFewStars() {
 
 // ---------------------------------------------------------------- set-up
 
-void Specials::build() {
+void Shows::build() {
     eng::Random peek = L.h.engine.random;  // a copy: the level's own stream stays where it is
     setupRandom.reseed(uint64_t(peek.between(1, 0x7fffffff)) * 0x9E3779B97F4A7C15ull);
     buildBalloons();
@@ -90,11 +90,11 @@ void Specials::build() {
     buildConfetti();
 }
 
-std::shared_ptr<LevelEmitter> Specials::setupEmitter(eng::Group& parent, const std::string& file) {
+std::shared_ptr<LevelEmitter> Shows::setupEmitter(eng::Group& parent, const std::string& file) {
     return newLevelEmitter(L.h.particles, setupRandom, parent, file);
 }
 
-void Specials::buildBalloons() {
+void Shows::buildBalloons() {
     auto above = L.al_groups.aboveall.lock();
     auto dg = L.al_groups.dirtgroup.lock();
     auto sceneView = L.view.lock();
@@ -115,7 +115,7 @@ void Specials::buildBalloons() {
     }
 }
 
-void Specials::buildOil() {
+void Shows::buildOil() {
     auto sceneView = L.view.lock();
     if (!sceneView) return;
     auto can = image(*sceneView, "images/tools/oilemitter.png", 128, 128, 1);
@@ -154,7 +154,7 @@ void Specials::buildOil() {
         });
 }
 
-void Specials::buildConfetti() {
+void Shows::buildConfetti() {
     auto above = L.al_groups.aboveall.lock();
     auto dg = L.al_groups.dirtgroup.lock();
     if (!above || !dg) return;
@@ -186,7 +186,7 @@ void Specials::buildConfetti() {
 
 // ---------------------------------------------------------------- balloons
 
-void Specials::ShowBalloons() {
+void Shows::ShowBalloons() {
     balloonsFinished = 0;
     const float W = L.h.W, H = L.h.H, soY = L.h.soY;
     for (int i = maxballoons - 1; i >= 0; --i) {
@@ -220,7 +220,7 @@ void Specials::ShowBalloons() {
     }
 }
 
-bool Specials::balloonTouch(eng::TouchEvent& e) {
+bool Shows::balloonTouch(eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began) {
         L.h.engine.touch.setFocus(e.target, e.id);
         if (e.target && e.target->field("tapallowed") != 0) {
@@ -234,7 +234,7 @@ bool Specials::balloonTouch(eng::TouchEvent& e) {
     return true;
 }
 
-void Specials::splash(int b) {
+void Shows::splash(int b) {
     if (b < 1 || b > maxballoons) return;
     L.h.audio.stop(20);
     L.play("action12", 20);
@@ -252,7 +252,7 @@ void Specials::splash(int b) {
     L.tween(*s, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 210, .easing = eng::easing::outQuad});
 }
 
-void Specials::washSplashes() {
+void Shows::washSplashes() {
     auto circle = L.al_gfx.tool6hitcircle.lock();
     for (size_t n = 0; n < Balloonsplash.size() && n < L.balloonsplashemitters.size(); ++n) {
         auto s = Balloonsplash[n].lock();
@@ -285,7 +285,7 @@ void Specials::washSplashes() {
 
 // ---------------------------------------------------------------- oil shower
 
-void Specials::StartOilDusche() {
+void Shows::StartOilDusche() {
     dropletSize = 8;
     oilRounds = 0;
     L.play("action14", 22, -1);
@@ -303,7 +303,7 @@ void Specials::StartOilDusche() {
                                 }});
 }
 
-void Specials::pour() {
+void Shows::pour() {
     L.timer(10, [this] { emitDroplets(); });
     ++oilRounds;
     if (oilRounds < kOilRounds) {
@@ -320,7 +320,7 @@ void Specials::pour() {
                                        }});
 }
 
-void Specials::emitDroplets() {
+void Shows::emitDroplets() {
     ++dropletGroups;
     const int c = L.rnd(1, 25);
     const float half = float(dropletSize - L.rnd(0, 1));
@@ -334,7 +334,7 @@ void Specials::emitDroplets() {
     OilDusche->createGroup(g);
 }
 
-void Specials::swingA() {
+void Shows::swingA() {
     auto can = oilemitter.lock();
     auto catcher = oilcatcher.lock();
     if (!can || !catcher) return;
@@ -348,7 +348,7 @@ void Specials::swingA() {
             {.timeMs = double(L.rnd(800, 1150)), .easing = eng::easing::inOutQuad});
 }
 
-void Specials::swingB() {
+void Shows::swingB() {
     auto can = oilemitter.lock();
     auto catcher = oilcatcher.lock();
     if (!can || !catcher) return;
@@ -360,7 +360,7 @@ void Specials::swingB() {
 
 // ---------------------------------------------------------------- confetti
 
-void Specials::showkonfetti() {
+void Shows::showkonfetti() {
     confettiLanded = 0;
     L.play("action15", 23, 0, 2000);
     const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
@@ -400,7 +400,7 @@ void Specials::showkonfetti() {
     }
 }
 
-void Specials::blowConfetti() {
+void Shows::blowConfetti() {
     if (L.currenttool != 9) return;
     auto circle = L.al_gfx.foencircle.lock();
     if (!circle) return;
@@ -424,13 +424,13 @@ void Specials::blowConfetti() {
 
 // ---------------------------------------------------------------- seams
 
-void installSpecials(Level& level) {
+void installShows(Level& level) {
     // A show cut short by leaving the level never cleared the flag; a new level starts idle.
     level.h.SpecialActionActive = false;
-    auto sp = std::make_shared<Specials>(level);
+    auto sp = std::make_shared<Shows>(level);
     sp->build();
-    level.specials = sp;
-    Specials* s = sp.get();
+    level.shows = sp;
+    Shows* s = sp.get();
     level.specialActionHook = [s](int n) { s->launch(n); };
     level.specialStarters[12] = [s] { s->ShowBalloons(); };
     level.specialStarters[14] = [s] { s->StartOilDusche(); };

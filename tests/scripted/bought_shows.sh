@@ -67,5 +67,5 @@ print(counts)
 assert counts["balloons"][2] > counts["before"][2] + 1000, "balloons in view"
 assert counts["oil"][1] > counts["balloons"][1] + 300, "oil drops under the can"
 assert counts["confetti"][0] > counts["afteroil"][0] + 500, "confetti in view"
-print("special shows: ok")
+print("bought shows: ok")
 PY

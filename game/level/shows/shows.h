@@ -13,21 +13,21 @@ namespace cw {
 
 class Level;
 
-// The special buttons 11 to 15: what each costs, the launch, and three of the shows (balloons, oil shower,
+// The show buttons 11 to 15: what each costs, the launch, and three of the shows (balloons, oil shower,
 // confetti). One per Level; `install` builds it and plugs it into the level's seams.
-class Specials {
+class Shows {
 public:
     static constexpr int SA_11_costs = 30, SA_12_costs = 20, SA_13_costs = 15, SA_14_costs = 10, SA_15_costs = 5;
     static constexpr int maxballoons = 10;
     static constexpr int kFallingConfetti = 90, kCarConfetti = 45;
     static constexpr int kOilRounds = 99;
-    // Stars a special button costs; 0 for a button that is no special action.
+    // Stars a show button costs; 0 for a button that starts no show.
     static int price(int saNumber);
 
-    explicit Specials(Level& level) : L(level) {}
+    explicit Shows(Level& level) : L(level) {}
     Level& L;
 
-    // The special branch of the tool selection for button n.
+    // The show branch of the tool selection for button n.
     void launch(int n);
 
     // Balloons.
@@ -76,8 +76,8 @@ private:
     void alertTooFewStars();
 };
 
-// Builds the special actions of this level and fills its launch hook, its show table (12, 14, 15) and
+// Builds the bought shows of this level and fills its launch hook, its show table (12, 14, 15) and
 // the washing hooks of the balloon splashes and the car confetti.
-void installSpecials(Level& level);
+void installShows(Level& level);
 
 }  // namespace cw

@@ -1,16 +1,16 @@
-// Special buttons: prices, refusal and locks of the launch; the balloon, oil-shower and confetti shows.
+// Show buttons: prices, refusal and locks of the launch; the balloon, oil-shower and confetti shows.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/platform/alerts.h"
-#include "game/level/specials/specials.h"
+#include "game/level/shows/shows.h"
 #include "game/level/washing/washing.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace cw::test {
 namespace {
 
-struct SpecialsTest : LevelFixture {
+struct ShowsTest : LevelFixture {
     std::shared_ptr<eng::Group> overlay = std::make_shared<eng::Group>();
     eng::Alerts alerts{overlay};
 
@@ -19,9 +19,9 @@ struct SpecialsTest : LevelFixture {
         host->alerts = &alerts;
         runFor(4200);
         ASSERT_EQ(buttonsactive, 1);
-        ASSERT_TRUE(level->specials);
+        ASSERT_TRUE(level->shows);
     }
-    Specials& sp() { return *level->specials; }
+    Shows& sp() { return *level->shows; }
     void setStars(int n) { level->starcountnumbertopright = n; }
     int stars() const { return level->starcountnumbertopright; }
     void press(int n) { level->selecttool(n, level->currenttool, n); }
@@ -33,12 +33,12 @@ struct SpecialsTest : LevelFixture {
     }
 };
 
-TEST_F(SpecialsTest, PricesPerButton) {
+TEST_F(ShowsTest, PricesPerButton) {
     const std::pair<int, int> table[] = {{11, 30}, {12, 20}, {13, 15}, {14, 10}, {15, 5}, {10, 0}};
-    for (auto [n, p] : table) EXPECT_EQ(Specials::price(n), p) << n;
+    for (auto [n, p] : table) EXPECT_EQ(Shows::price(n), p) << n;
 }
 
-TEST_F(SpecialsTest, ExactPriceStartsAndSavesZeroOneBelowShowsTheAlertAndKeepsTheTotal) {
+TEST_F(ShowsTest, ExactPriceStartsAndSavesZeroOneBelowShowsTheAlertAndKeepsTheTotal) {
     ready();
     const int tool = level->currenttool;
     setStars(4);
@@ -64,7 +64,7 @@ TEST_F(SpecialsTest, ExactPriceStartsAndSavesZeroOneBelowShowsTheAlertAndKeepsTh
     EXPECT_EQ(level->currenttool, tool);
 }
 
-TEST_F(SpecialsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
+TEST_F(ShowsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
     ready();
     for (int n = 11; n <= 15; ++n) {
         std::vector<int> started;
@@ -74,7 +74,7 @@ TEST_F(SpecialsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) 
                 EXPECT_EQ(stars(), 0) << "paid before the show starts";
                 started.push_back(k);
             };
-        setStars(Specials::price(n));
+        setStars(Shows::price(n));
         press(n);
         EXPECT_EQ(started, std::vector<int>{n});
         EXPECT_EQ(written.back(), 0);
@@ -82,7 +82,7 @@ TEST_F(SpecialsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) 
     }
 }
 
-TEST_F(SpecialsTest, TheAquariumLaunchPlaysOnlyTheRushOfTheWater) {
+TEST_F(ShowsTest, TheAquariumLaunchPlaysOnlyTheRushOfTheWater) {
     ready();
     level->specialStarters[13] = [] {};
     setStars(15);
@@ -94,7 +94,7 @@ TEST_F(SpecialsTest, TheAquariumLaunchPlaysOnlyTheRushOfTheWater) {
     EXPECT_FALSE(audio.isPlaying(21));
 }
 
-TEST_F(SpecialsTest, ANewLevelStartsIdleAfterOneLeftDuringAShow) {
+TEST_F(ShowsTest, ANewLevelStartsIdleAfterOneLeftDuringAShow) {
     ready();
     setStars(50);
     press(14);
@@ -110,7 +110,7 @@ TEST_F(SpecialsTest, ANewLevelStartsIdleAfterOneLeftDuringAShow) {
     EXPECT_EQ(stars(), 0);
 }
 
-TEST_F(SpecialsTest, GermanAlertTexts) {
+TEST_F(ShowsTest, GermanAlertTexts) {
     ready("de");
     setStars(0);
     press(12);
@@ -119,7 +119,7 @@ TEST_F(SpecialsTest, GermanAlertTexts) {
     EXPECT_EQ(alerts.describe()["message"], "Du brauchst mehr Sterne, um diese Aktion zu starten!");
 }
 
-TEST_F(SpecialsTest, WhileAShowRunsOtherButtonsNeitherChargeNorAlert) {
+TEST_F(ShowsTest, WhileAShowRunsOtherButtonsNeitherChargeNorAlert) {
     ready();
     setStars(100);
     press(12);
@@ -133,7 +133,7 @@ TEST_F(SpecialsTest, WhileAShowRunsOtherButtonsNeitherChargeNorAlert) {
     EXPECT_FALSE(alerts.isOpen());
 }
 
-TEST_F(SpecialsTest, AMissingShowIsRefusedWithoutCharge) {
+TEST_F(ShowsTest, AMissingShowIsRefusedWithoutCharge) {
     ready();
     level->specialStarters[12] = nullptr;
     setStars(50);
@@ -143,7 +143,7 @@ TEST_F(SpecialsTest, AMissingShowIsRefusedWithoutCharge) {
     EXPECT_FALSE(alerts.isOpen());
 }
 
-TEST_F(SpecialsTest, ThirtyStarsBuyConfettiSixTimesThenTheAlert) {
+TEST_F(ShowsTest, ThirtyStarsBuyConfettiSixTimesThenTheAlert) {
     ready();
     setStars(30);
     for (int i = 0; i < 6; ++i) {
@@ -157,7 +157,7 @@ TEST_F(SpecialsTest, ThirtyStarsBuyConfettiSixTimesThenTheAlert) {
     EXPECT_TRUE(alerts.isOpen());
 }
 
-TEST_F(SpecialsTest, UntouchedBalloonsRiseOutAndLeaveNoSplash) {
+TEST_F(ShowsTest, UntouchedBalloonsRiseOutAndLeaveNoSplash) {
     ready();
     setStars(20);
     press(12);
@@ -177,7 +177,7 @@ TEST_F(SpecialsTest, UntouchedBalloonsRiseOutAndLeaveNoSplash) {
     }
 }
 
-TEST_F(SpecialsTest, ATouchedBalloonBurstsOnceIntoASplashOfItsColour) {
+TEST_F(ShowsTest, ATouchedBalloonBurstsOnceIntoASplashOfItsColour) {
     ready();
     setStars(20);
     press(12);
@@ -214,7 +214,7 @@ TEST_F(SpecialsTest, ATouchedBalloonBurstsOnceIntoASplashOfItsColour) {
     EXPECT_FLOAT_EQ(s->alpha, 0.5f);
 }
 
-TEST_F(SpecialsTest, TheJetWashesASplashOnlyWhileItsStreamRunsOverIt) {
+TEST_F(ShowsTest, TheJetWashesASplashOnlyWhileItsStreamRunsOverIt) {
     ready();
     auto circle = level->al_gfx.tool6hitcircle.lock();
     auto jet = level->al_gfx.tool6strahl.lock();
@@ -250,7 +250,7 @@ TEST_F(SpecialsTest, TheJetWashesASplashOnlyWhileItsStreamRunsOverIt) {
     EXPECT_EQ(em->state(), eng::Emitter::State::Stopped);
 }
 
-TEST_F(SpecialsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
+TEST_F(ShowsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
     ready();
     setStars(10);
     press(14);
@@ -273,7 +273,7 @@ TEST_F(SpecialsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
     EXPECT_FLOAT_EQ(catcher->y, 160);
 }
 
-TEST_F(SpecialsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemOff) {
+TEST_F(ShowsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemOff) {
     ready();
     setStars(5);
     press(15);
@@ -284,7 +284,7 @@ TEST_F(SpecialsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsTh
     runFor(2990);
     EXPECT_EQ(shown(), 0);
     runFor(4300);
-    EXPECT_EQ(shown(), Specials::kCarConfetti);
+    EXPECT_EQ(shown(), Shows::kCarConfetti);
     // The dryer selected and resting: a piece under its nozzle flies off left.
     level->currenttool = 9;
     auto circle = level->al_gfx.foencircle.lock();
