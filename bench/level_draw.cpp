@@ -53,7 +53,7 @@ struct DrawnPlayScene : bench::LevelRig {
         }
         auto glowLayer = l.effectlayers[9].lock();
         for (int i = 0; i < 220; ++i) {
-            auto g = cw::newLevelEmitter(&particles, engine.random, *glowLayer, "gloweffect.json");
+            auto g = cw::newStoppedEmitter(&particles, engine.random, *glowLayer, "gloweffect.json");
             g->x = float(110 + (i * 11) % 260);
             g->y = float(60 + (i * 17) % 130);
             g->start();

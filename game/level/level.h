@@ -12,7 +12,7 @@
 #include "engine/display/sprite.h"
 #include "engine/display/tween.h"
 #include "game/level/car_table.h"
-#include "game/level/emitters.h"
+#include "game/shell/emitters.h"
 #include "game/level/level_host.h"
 
 namespace cw {
@@ -37,21 +37,21 @@ struct ToolMeter {
 // Every single display object and emitter of the level, by the names the game gives them.
 struct AlGfx {
     Ref<eng::Image> carshadow, maintire1, maintire2, tire_1_dirt, tire_2_dirt, mainobject;
-    Ref<LevelEmitter> carfumes;
+    Ref<eng::Emitter> carfumes;
     Ref<eng::Sprite> butterfly1;
     Ref<eng::Image> ufoimage;
-    Ref<LevelEmitter> ufoemitter;
+    Ref<eng::Emitter> ufoemitter;
     std::array<Ref<eng::Image>, 4> clouds;
     std::vector<Ref<eng::Image>> skystars;
     Ref<eng::Rect> water1, water2, drawbg;
     Ref<eng::Circle> CO_circle_1;
-    Ref<LevelEmitter> starburst, btn_selector;
+    Ref<eng::Emitter> starburst, btn_selector;
     Ref<eng::Image> helperhand2, moveoutbutton, Dragon_dirt1;
-    Ref<LevelEmitter> drops, waterdropps, tool6strahl, tropfen, magicemitter, magicemitter2, foenemitter, glowtool;
+    Ref<eng::Emitter> drops, waterdropps, tool6strahl, tropfen, magicemitter, magicemitter2, foenemitter, glowtool;
     Ref<eng::Circle> tool6hitcircle, magiccircle, foencircle, glowtoolcircle;
-    Ref<LevelEmitter> tiredirtemitter_left, tiredirtemitter_right;
+    Ref<eng::Emitter> tiredirtemitter_left, tiredirtemitter_right;
     Ref<eng::Circle> tirehelper1, tirehelper2;
-    Ref<LevelEmitter> staremitter1, staremitter2, magicdustbomb, magicdustparticles, starglitter;
+    Ref<eng::Emitter> staremitter1, staremitter2, magicdustbomb, magicdustparticles, starglitter;
     Ref<eng::Image> bonusstar;
 };
 
@@ -123,17 +123,17 @@ public:
     std::array<Ref<eng::Image>, 2> waterlayers;
     float waterStartY = 0, waterMoveGoalY = 0;
     std::array<Ref<eng::Sprite>, 5> dirtsplats;
-    std::array<Ref<LevelEmitter>, 5> splatemitters;
+    std::array<Ref<eng::Emitter>, 5> splatemitters;
     std::array<int, 5> splatframes{};
     int splatlayout = 1;
-    std::vector<Ref<LevelEmitter>> balloonsplashemitters;
+    std::vector<Ref<eng::Emitter>> balloonsplashemitters;
     std::array<Ref<eng::Group>, 10> toolgroups;
     std::array<Ref<eng::DisplayObject>, 10> toolimages;
     Ref<eng::Group> effectgroup;
     std::array<Ref<eng::Group>, 15> effectlayers;
     std::vector<Ref<eng::Image>> foamitems;
     std::vector<Ref<eng::Group>> washbubbles;
-    std::vector<Ref<LevelEmitter>> glowemitters;
+    std::vector<Ref<eng::Emitter>> glowemitters;
     Ref<eng::Group> bonusstargroup;
     Ref<eng::Group> textgroup;
     std::shared_ptr<eng::ImageSheet> splatsheet, brushsheet, butterflysheet;
@@ -223,8 +223,8 @@ public:
     int rnd(int lo, int hi) { return h.engine.random.between(lo, hi); }
     void play(const std::string& key, int channel, int loops = 0, double fadeInMs = 0);
     void stopChannels(int from, int to);
-    std::shared_ptr<LevelEmitter> emitter(eng::Group& parent, const std::string& file) {
-        return newLevelEmitter(h.particles, h.engine.random, parent, file);
+    std::shared_ptr<eng::Emitter> emitter(eng::Group& parent, const std::string& file) {
+        return newStoppedEmitter(h.particles, h.engine.random, parent, file);
     }
 
 private:

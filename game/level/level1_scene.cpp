@@ -3,18 +3,14 @@
 
 #include <stdexcept>
 
-#include "engine/media/media.h"
+#include "game/shell/emitters.h"
 #include "game/shell/bitmap_font.h"
 
 namespace cw {
 
 Level1Scene::Level1Scene(Game& g) : GameScene(g, "level1") {
     if (!g.services.audio) throw std::runtime_error("the play scene needs the audio channels");
-    if (auto* media = dynamic_cast<eng::Media*>(g.engine.stage.images())) {
-        eng::AssetPaths paths = media->paths();
-        particles_ = std::make_unique<eng::Particles>(
-            [paths](const std::string& name) { return paths.find(name); }, g.engine.random);
-    }
+    particles_ = newAssetParticles(g.engine.stage, g.engine.random);
     host_.reset(new LevelHost{
         .engine = g.engine,
         .audio = *g.services.audio,

@@ -159,10 +159,10 @@ bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
 }
 
 void Level::switchtool(const std::string& phase, int tool) {
-    auto start = [](const Ref<LevelEmitter>& r) {
+    auto start = [](const Ref<eng::Emitter>& r) {
         if (auto e = r.lock()) e->start();
     };
-    auto stop = [](const Ref<LevelEmitter>& r) {
+    auto stop = [](const Ref<eng::Emitter>& r) {
         if (auto e = r.lock()) e->stop();
     };
     if (phase == "on") {

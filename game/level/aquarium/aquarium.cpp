@@ -230,7 +230,7 @@ void Aquarium::swimLeg(int i, bool outward, bool first) {
                 if (e) e->start();
                 aq.L.h.audio.stop(21);
                 aq.L.play("action13", 21);
-                aq.L.timer(aq.L.rnd(800, 1998), [w = std::weak_ptr<LevelEmitter>(e)] {
+                aq.L.timer(aq.L.rnd(800, 1998), [w = std::weak_ptr<eng::Emitter>(e)] {
                     if (auto b = w.lock()) b->stop();
                 });
             }));

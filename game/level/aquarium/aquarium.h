@@ -7,7 +7,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 #include "engine/input/touch_router.h"
-#include "game/level/emitters.h"
+#include "game/shell/emitters.h"
 
 namespace cw {
 
@@ -30,7 +30,7 @@ public:
     float originalwaterfillpos = 0;
     std::array<eng::Ref<eng::Group>, kFish> fishgroups;
     std::array<eng::Ref<eng::Sprite>, kFish> fishes;
-    std::array<eng::Ref<LevelEmitter>, kFish> bubbles;
+    std::array<eng::Ref<eng::Emitter>, kFish> bubbles;
     std::array<std::string, kFish> startseq;
     std::shared_ptr<eng::ImageSheet> fishsheet;
     bool fillcheck = false;  // the drain has begun

@@ -33,7 +33,7 @@ float Dragon::parkedX() const { return L.h.soX - 128; }
 float Dragon::parkedY() const { return 0.36f * L.h.H - L.h.soY; }
 
 void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJson,
-                                 std::shared_ptr<LevelEmitter> fire, eng::Ref<eng::Image> soot,
+                                 std::shared_ptr<eng::Emitter> fire, eng::Ref<eng::Image> soot,
                                  std::vector<eng::Ref<eng::DisplayObject>> waterLayers, eng::Ref<eng::Rect> water1,
                                  eng::Ref<eng::Rect> water2, int fireChannel, eng::SoundId fireSound) {
     soot_ = std::move(soot);
@@ -206,7 +206,7 @@ void installDragon(Level& L) {
     std::vector<eng::Ref<eng::DisplayObject>> water(L.waterlayers.begin(), L.waterlayers.end());
     // The fire emitter comes with the first flight: made here it would draw from the game's random
     // numbers at set-up and move every later draw of the wash (bug places, splat layouts).
-    std::shared_ptr<LevelEmitter> fire;
+    std::shared_ptr<eng::Emitter> fire;
     eng::SoundId fireSound;
     if (auto it = L.al_sounds.find("firebreath"); it != L.al_sounds.end()) fireSound = it->second;
     auto dragon = std::make_shared<Dragon>(L);

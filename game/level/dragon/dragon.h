@@ -8,7 +8,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/skeleton/skeleton.h"
-#include "game/level/emitters.h"
+#include "game/shell/emitters.h"
 
 namespace cw {
 
@@ -30,7 +30,7 @@ public:
     Level& L;
 
     // Builds the skeleton from the export's text into `group` at the parked place, with its listeners.
-    void createSkeletonStuff(eng::Group& group, const std::string& skeletonJson, std::shared_ptr<LevelEmitter> fire,
+    void createSkeletonStuff(eng::Group& group, const std::string& skeletonJson, std::shared_ptr<eng::Emitter> fire,
                              eng::Ref<eng::Image> soot, std::vector<eng::Ref<eng::DisplayObject>> waterLayers,
                              eng::Ref<eng::Rect> water1, eng::Ref<eng::Rect> water2, int fireChannel,
                              eng::SoundId fireSound);
@@ -53,7 +53,7 @@ public:
     std::unique_ptr<eng::skel::Skeleton> skeleton;
     std::unique_ptr<eng::skel::AnimationState> state;
     eng::skel::Bone* head = nullptr;
-    eng::Ref<LevelEmitter> firebreath;
+    eng::Ref<eng::Emitter> firebreath;
 
 private:
     float parkedX() const;

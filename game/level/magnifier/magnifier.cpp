@@ -195,7 +195,7 @@ void Magnifier::removethisbug(eng::DisplayObject& bug) {
         puff->y = p.y;
         puff->toFront();
         puff->start();
-        eng::Ref<LevelEmitter> ref = puff;
+        eng::Ref<eng::Emitter> ref = puff;
         L.timer(2000, [ref] {
             if (auto e = ref.lock()) e->removeSelf();
         });

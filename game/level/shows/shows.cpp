@@ -90,8 +90,8 @@ void Shows::build() {
     buildConfetti();
 }
 
-std::shared_ptr<LevelEmitter> Shows::setupEmitter(eng::Group& parent, const std::string& file) {
-    return newLevelEmitter(L.h.particles, setupRandom, parent, file);
+std::shared_ptr<eng::Emitter> Shows::setupEmitter(eng::Group& parent, const std::string& file) {
+    return newStoppedEmitter(L.h.particles, setupRandom, parent, file);
 }
 
 void Shows::buildBalloons() {

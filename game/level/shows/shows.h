@@ -7,7 +7,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 #include "engine/physics/particle_system.h"
-#include "game/level/emitters.h"
+#include "game/shell/emitters.h"
 
 namespace cw {
 
@@ -69,7 +69,7 @@ private:
     // rest of the level draws later on the same seed.
     eng::Random setupRandom;
     int setupRnd(int lo, int hi) { return setupRandom.between(lo, hi); }
-    std::shared_ptr<LevelEmitter> setupEmitter(eng::Group& parent, const std::string& file);
+    std::shared_ptr<eng::Emitter> setupEmitter(eng::Group& parent, const std::string& file);
     void buildBalloons();
     void buildOil();
     void buildConfetti();

@@ -10,7 +10,7 @@ void Washing::glowStep(eng::Group& tool) {
     auto layer = L.effectlayers[9].lock();
     if (!layer) return;
     is10active = true;
-    std::shared_ptr<LevelEmitter> glow;
+    std::shared_ptr<eng::Emitter> glow;
     bool isNew = false;
     int64_t now = 0;
     if (L.glowemitters.size() < kMaxGlows) {
@@ -33,7 +33,7 @@ void Washing::glowStep(eng::Group& tool) {
         glow->y = tool.y - L.globaleffectgroup_offsetvalue;
         glow->alpha = 1;
         glow->start();
-        std::weak_ptr<LevelEmitter> w = glow;
+        std::weak_ptr<eng::Emitter> w = glow;
         L.timer(18500, [w] {
             if (auto g = w.lock()) g->stop();
         });

@@ -54,7 +54,7 @@ void Washing::jetSplats() {
 }
 
 void Washing::jetSound() {
-    auto running = [](const Ref<LevelEmitter>& r) {
+    auto running = [](const Ref<eng::Emitter>& r) {
         auto e = r.lock();
         return e && e->state() != eng::Emitter::State::Stopped;
     };

@@ -17,7 +17,7 @@ void Washing::tireStep(eng::Group& tool) {
     struct Tire {
         bool touched;
         eng::Ref<eng::Image> dirt;
-        eng::Ref<LevelEmitter> spray;
+        eng::Ref<eng::Emitter> spray;
         bool& pending;
         size_t side;
     };

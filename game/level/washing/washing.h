@@ -8,7 +8,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
-#include "game/level/emitters.h"
+#include "game/shell/emitters.h"
 
 namespace cw {
 
@@ -55,7 +55,7 @@ public:
     int bubbleCalls = 0;
     bool bubbleGuard = false;
     int washbubblesmax = 20;
-    std::vector<eng::Ref<LevelEmitter>> bubbleSplashes;  // one per wash bubble, same order
+    std::vector<eng::Ref<eng::Emitter>> bubbleSplashes;  // one per wash bubble, same order
     // The foam pass runs at most once per 10 ms.
     double frameGuardUntilMs = -1;
     // Jet, drip, wand, dryer and glow tool.

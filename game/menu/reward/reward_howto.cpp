@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
-#include "engine/media/media.h"
 #include "engine/particles/emitter.h"
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_scene.h"
+#include "game/shell/emitters.h"
 
 namespace cw {
 namespace {
@@ -48,12 +48,7 @@ struct Extras : std::enable_shared_from_this<Extras> {
     }
 
     std::shared_ptr<eng::Emitter> emitter(eng::Group& parent, const std::string& file) {
-        auto e = particles ? particles->newEmitter(parent, file)
-                           : eng::newEmitter(parent, std::make_shared<eng::EmitterDef>(), g.engine.random);
-        e->name = file;
-        e->absolutePosition = true;
-        e->stop();
-        return e;
+        return newStoppedEmitter(particles.get(), g.engine.random, parent, file);
     }
 
     // Runs fn later (stashed) while this menu visit lives.
@@ -699,11 +694,7 @@ struct Extras : std::enable_shared_from_this<Extras> {
 
 void installRewardAndHowto(MainMenuScene& menu) {
     auto x = std::make_shared<Extras>(menu);
-    if (auto* media = dynamic_cast<eng::Media*>(menu.game.engine.stage.images())) {
-        eng::AssetPaths paths = media->paths();
-        x->particles = std::make_unique<eng::Particles>(
-            [paths](const std::string& name) { return paths.find(name); }, menu.game.engine.random);
-    }
+    x->particles = newAssetParticles(menu.game.engine.stage, menu.game.engine.random);
     auto* gui = menu.data.group("gui");
     if (!gui) return;
     x->buildSky(menu.view());
