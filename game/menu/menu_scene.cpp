@@ -7,6 +7,7 @@
 #include "engine/display/sprite.h"
 #include "game/menu/menu_extras.h"
 #include "game/shell/bitmap_font.h"
+#include "game/shell/emitters.h"
 
 namespace cw {
 
@@ -20,7 +21,8 @@ constexpr int kMusicChannel = 1, kClickChannel = 6, kCarClickChannel = 7, kSlide
 constexpr int kLastTile = load::kTiles;
 }  // namespace
 
-MainMenuScene::MainMenuScene(Game& g) : GameScene(g, "mainmenu.lua") {
+MainMenuScene::MainMenuScene(Game& g)
+    : GameScene(g, "mainmenu.lua"), particles(newAssetParticles(g.engine.stage, g.engine.random)) {
     buttonActions["left"] = [this](eng::DisplayObject&) { pageArrow("left"); };
     buttonActions["right"] = [this](eng::DisplayObject&) { pageArrow("right"); };
 }
@@ -68,6 +70,8 @@ void MainMenuScene::show(ScenePhase phase) {
         }
         load::loadstuff(game, data, view(), s.musicon);
         installSettingsPanel(*this);
+        // The ambience first: the reward and the how-to screen lie above its bonus star and hints.
+        installAmbience(*this);
         installRewardAndHowto(*this);
         installPrompts(*this);
 

@@ -1,11 +1,13 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/display/events.h"
+#include "engine/particles/emitter.h"
 #include "game/menu/menu_data.h"
 #include "game/shell/game.h"
 
@@ -33,6 +35,8 @@ public:
 
     MenuData data;
     MenuPrompts prompts;
+    // The emitters' factory for every part of the menu; null without asset media (some tests).
+    std::unique_ptr<eng::Particles> particles;
     // What a named button does once menuButtonTouch has closed the gate. A name without an action only
     // reopens the gate. The menu's panels add their names here.
     std::map<std::string, std::function<void(eng::DisplayObject& button)>> buttonActions;
