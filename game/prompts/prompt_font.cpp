@@ -16,8 +16,9 @@ bool isFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-// The mapped file, else its fallback; empty when the settings or both files are missing.
-std::string mappedFace(const Game& game) {
+}  // namespace
+
+std::string arciformFace(const Game& game) {
     auto* media = dynamic_cast<const eng::Media*>(game.engine.stage.images());
     if (!media) return {};
     auto path = media->paths().find("settings/fonts.json");
@@ -34,12 +35,8 @@ std::string mappedFace(const Game& game) {
     return {};
 }
 
-}  // namespace
-
-std::string arciformFont(const Game& game, const std::string& text) {
-    if (eng::scriptOf(text) == eng::Script::Latin) {
-        if (auto face = mappedFace(game); !face.empty()) return face;
-    }
+std::string promptFont(const std::string& arciform, const std::string& text) {
+    if (!arciform.empty() && eng::scriptOf(text) == eng::Script::Latin) return arciform;
     return eng::fontFileFor(text, true);
 }
 

@@ -5,9 +5,12 @@ namespace cw {
 
 class Game;
 
-// The font file for a prompt text drawn in the face the game calls "Arciform" (settings/fonts.json).
-// Texts in Chinese, Japanese, Korean or Thai get the engine's face for that script, since Arciform
-// has no such letters.
-std::string arciformFont(const Game& game, const std::string& text);
+// The file of the face the game calls "Arciform" (settings/fonts.json), else its fallback; empty when the
+// settings or both files are missing. Reads the settings: look it up once and keep it.
+std::string arciformFace(const Game& game);
+
+// The font file for a prompt text in that face. Texts in Chinese, Japanese, Korean or Thai get the
+// engine's face for that script, since Arciform has no such letters.
+std::string promptFont(const std::string& arciform, const std::string& text);
 
 }  // namespace cw

@@ -119,7 +119,8 @@ void RatingPopup::showratingpopup(eng::Group& group) {
     auto front = band("popupBG", 0.5f * L.H, {0, 0, 0, 1});
 
     const float wrap = L.W - 4;
-    const std::string qfont = arciformFont(game_, t.question);
+    if (!arciform_) arciform_ = arciformFace(game_);
+    const std::string qfont = promptFont(*arciform_, t.question);
     auto widthOf = [&qfont](const std::string& line) { return eng::Text(line, qfont, 18).measuredWidth(); };
     auto question = group.make<eng::Text>(eng::breakUnspacedLines(t.question, wrap, widthOf), qfont, 18.0f);
     question->wrapWidth = wrap;
@@ -135,7 +136,7 @@ void RatingPopup::showratingpopup(eng::Group& group) {
         auto box = g->make<eng::RoundedRect>(kBoxW, kBoxH, kBoxRadius);
         box->setFillColor(kGold.r, kGold.g, kGold.b);
         box->name = key == "yes" ? "box1" : "box2";
-        const std::string font = arciformFont(game_, label);
+        const std::string font = promptFont(*arciform_, label);
         auto text = g->make<eng::Text>(label, font, kLabelSize);
         // Long answers ("kyllä", "không", "いいえ") are set smaller so that they stay on the box.
         if (const float w = labelWidth(*text); w > kBoxW - kLabelMargin)

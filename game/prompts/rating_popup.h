@@ -45,6 +45,7 @@ private:
     void opened();
 
     Game& game_;
+    std::optional<std::string> arciform_;  // the face's file, looked up at the first showing
     std::map<std::string, eng::Ref<eng::DisplayObject>> gfx_;
     // The finger each button holds, while pressed.
     std::map<std::string, int64_t> captured_;
