@@ -1,5 +1,6 @@
 #include "engine/app/app.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -217,6 +218,24 @@ bool App::screenshot(const std::string& path, std::string* error) {
     return saveScreenshot(*renderer_, path, error);
 }
 
+void App::setFocused(bool focused) {
+    if (focused != engine.suspended()) return;
+    engine.trace.write("focus", {{"focused", focused}});
+    if (!focused) {
+        // The game hears of it before everything holds.
+        if (systemEvents) {
+            systemEvents->post("applicationSuspend");
+            systemEvents->dispatch();
+        }
+        if (audio) audio->setSuspended(true);
+        engine.setSuspended(true);
+    } else {
+        engine.setSuspended(false);
+        if (audio) audio->setSuspended(false);
+        if (systemEvents) systemEvents->post("applicationResume");
+    }
+}
+
 nlohmann::json App::dump() {
     using nlohmann::json;
     json out = gameDump ? gameDump() : json::object();
@@ -225,6 +244,7 @@ nlohmann::json App::dump() {
         const std::string& s = engine.scenes->currentName();
         out["scene"] = s.empty() ? json(nullptr) : json(s);
     }
+    out["focused"] = !engine.suspended();
     out["masterVolume"] = audio ? audio->masterVolume() : 1.0f;
     out["alert"] = alerts ? alerts->describe() : json(nullptr);
     json channels = json::array();
@@ -251,17 +271,21 @@ int App::runRealTime() {
     struct Sink : InputSink {
         Engine& engine;
         bool closed = false;
-        explicit Sink(Engine& e) : engine(e) {}
         void touch(int64_t id, TouchPhase ph, float x, float y) override { engine.queueTouch(id, ph, x, y); }
         void key(const std::string& n, const std::string& ph) override { engine.queueKey(n, ph); }
         void quit() override { closed = true; }
-    } sink(engine);
+        void focus(bool gained) override { app.setFocused(gained); }
+        App& app;
+        Sink(Engine& e, App& a) : engine(e), app(a) {}
+    } sink(engine, *this);
     RealtimeHooks h;
     h.poll = [&](InputSink&) { pollSdlEvents(*window_, sink); };
     h.step = [&](double ms) { return engine.step(ms); };
     h.draw = [&] {
         drawFrame();
         renderer_->present();
+        // Nothing moves in the background: a few frames a second keep the window painted.
+        if (engine.suspended()) SDL_Delay(100);
     };
     h.done = [&] {
         return sink.closed || engine.quitRequested() ||

@@ -47,6 +47,10 @@ public:
     // Returns the exit status.
     int runScript(const std::vector<ScriptEvent>& events);
 
+    // The window lost or regained the input focus (minimised, another window in front): the game holds
+    // and falls silent until it comes back, and hears of it as applicationSuspend / applicationResume.
+    void setFocused(bool focused);
+
     // The state dump of the scripted runs: the app's keys, merged with the game's.
     nlohmann::json dump();
     // Draws the current frame and writes it as PNG; false (and the reason) on failure.

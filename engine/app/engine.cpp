@@ -1,5 +1,7 @@
 #include "engine/app/engine.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Engine::Engine(Clock::Mode mode, uint64_t seed) : clock(mode), random(seed) {
@@ -25,7 +27,18 @@ void Engine::queueTouch(int64_t id, TouchPhase phase, float x, float y) {
 
 void Engine::queueKey(const std::string& name, const std::string& phase) { input_.push_back(KeyInput{name, phase}); }
 
+void Engine::setSuspended(bool on) {
+    if (on == suspended_) return;
+    suspended_ = on;
+    if (!on) resuming_ = true;
+}
+
 double Engine::step(double measuredMs) {
+    if (suspended_) return clock.nowMs();
+    if (resuming_) {
+        resuming_ = false;
+        measuredMs = std::min(measuredMs, Clock::kFixedStepMs);
+    }
     const double dt = clock.advance(measuredMs);
     const double now = clock.nowMs();
     timers.setNow(now);

@@ -77,6 +77,12 @@ public:
     // Steps until content time reaches ms (fixed step).
     void runUntil(double ms);
 
+    // Held while the window has no focus: content time stands still, so timers, transitions, listeners,
+    // sprites, emitters and physics hold, and queued input waits. The first frame after resumes by one
+    // frame's step, whatever time went by meanwhile.
+    void setSuspended(bool on);
+    bool suspended() const { return suspended_; }
+
     bool quitRequested() const { return quit_ || keys.quitRequested(); }
     void requestQuit() { quit_ = true; }
 
@@ -91,6 +97,8 @@ private:
     };
     std::deque<std::variant<TouchInput, KeyInput>> input_;
     bool quit_ = false;
+    bool suspended_ = false;
+    bool resuming_ = false;
 };
 
 }  // namespace eng

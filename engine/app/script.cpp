@@ -83,6 +83,10 @@ ParsedScript parseScript(const std::string& text) {
         } else if (cmd == "alert") {
             ev.kind = ScriptEvent::Kind::Alert;
             if (nargs != 1 || !wholeNumber(w[2], ev.button) || ev.button < 1) return fail("alert needs N from 1");
+        } else if (cmd == "focus") {
+            ev.kind = ScriptEvent::Kind::Focus;
+            if (nargs != 1 || (w[2] != "lost" && w[2] != "gained")) return fail("focus needs lost or gained");
+            ev.phase = w[2];
         } else if (cmd == "screenshot" || cmd == "dump") {
             ev.kind = cmd == "dump" ? ScriptEvent::Kind::Dump : ScriptEvent::Kind::Screenshot;
             if (nargs != 1) return fail(cmd + " needs FILE");

@@ -6,14 +6,14 @@ namespace eng {
 
 // One line of a script: `<ms> <command> [arguments]`.
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Tap, Drag, Path, Key, Alert, Screenshot, Dump, Quit };
+    enum class Kind { Down, Move, Up, Tap, Drag, Path, Key, Alert, Focus, Screenshot, Dump, Quit };
     Kind kind = Kind::Quit;
     double ms = 0;
     int line = 0;
     std::vector<float> points;  // x, y pairs (down/move/up/tap: one; drag: two; path: the polyline)
     double durationMs = 0;      // drag, path
     std::string name;           // key name, or the file of screenshot/dump
-    std::string phase;          // key: "down", "up", or empty for both
+    std::string phase;          // key: "down", "up", or empty for both; focus: "lost" or "gained"
     int button = 0;             // alert, from 1
 };
 

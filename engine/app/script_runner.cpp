@@ -43,9 +43,12 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
         }
     };
 
+    // Lines are timed by the run's frames. That is content time until the window loses the focus: then
+    // content time stands still while the frames, and so the lines, go on (a later `focus gained` comes).
+    int64_t frames = 0;
     bool quit = false;
     while (!quit) {
-        const double frameMs = engine.clock.nowMs() + Clock::kFixedStepMs;
+        const double frameMs = static_cast<double>(++frames) * 1000.0 / 60.0;
         const double due = frameMs + 1e-6;
         std::vector<const ScriptEvent*> after;
 
@@ -94,6 +97,7 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
                         log::line("script line " + std::to_string(e.line) + ": no alert button " +
                                   std::to_string(e.button) + " to press");
                     break;
+                case K::Focus:  // at the end of the frame, so a dump beside it sees the state it left or found
                 case K::Screenshot:
                 case K::Dump:
                 case K::Quit: after.push_back(&e); break;
@@ -130,6 +134,10 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
                 quit = true;
                 break;
             }
+            if (e->kind == ScriptEvent::Kind::Focus) {
+                setFocused(e->phase == "gained");
+                continue;
+            }
             std::string why;
             if (e->kind == ScriptEvent::Kind::Screenshot) {
                 if (!screenshot(e->name, &why)) log::line("screenshot " + e->name + " failed: " + why);
@@ -140,9 +148,12 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
             }
         }
         if (engine.quitRequested()) break;
+        const bool linesDone = next >= events.size() && later.empty() && gestures.empty();
         if (options.exitAfterMs) {
             if (engine.clock.nowMs() + 1e-6 >= *options.exitAfterMs) break;
-        } else if (next >= events.size() && later.empty() && gestures.empty()) {
+            // Without a line left to give the focus back, content time would never reach the end.
+            if (engine.suspended() && linesDone) break;
+        } else if (linesDone) {
             break;
         }
     }

@@ -134,6 +134,10 @@ int Audio::play(SoundId sound, PlayOptions options) {
         backend_->setGain(channel, gain);
         ch.sentGain = gain;
         started = backend_->play(channel, s->backendId, options.loops, options.durationMs, ch.token);
+        if (started && suspended_) {
+            backend_->setGain(channel, 0.0f);
+            backend_->pause(channel);
+        }
         if (!started)
             log::line("Audio: the device did not start " + s->name + " on channel " +
                       std::to_string(channel));
@@ -198,7 +202,7 @@ void Audio::resume(int channel) {
             ch.endAtMs += pausedFor;
             ch.fadeInStartMs += pausedFor;
             ch.paused = false;
-            backend_->resume(c);
+            if (!suspended_) backend_->resume(c);
         }
     }
 }
@@ -266,6 +270,23 @@ void Audio::setMasterVolume(float volume01) {
     if (config_.trace) config_.trace->write("master.volume", {{"volume", traced(master_)}});
 }
 
+void Audio::setSuspended(bool on) {
+    if (on == suspended_) return;
+    suspended_ = on;
+    for (int c = 1; c <= kChannels; ++c) {
+        Channel& ch = at(c);
+        if (!ch.active) continue;
+        // Channels the game paused itself stay paused on the device either way.
+        if (on) {
+            if (!ch.paused) backend_->pause(c);
+            pushGain(c, true);
+        } else {
+            pushGain(c, true);
+            if (!ch.paused) backend_->resume(c);
+        }
+    }
+}
+
 void Audio::pushGain(int channel, bool force) {
     Channel& ch = at(channel);
     if (!ch.active) return;
@@ -274,7 +295,7 @@ void Audio::pushGain(int channel, bool force) {
         double t = (ch.paused ? ch.pausedAtMs : now()) - ch.fadeInStartMs;
         fadeIn = t + kEpsMs >= ch.fadeInMs ? 1.0f : float(std::max(0.0, t) / ch.fadeInMs);
     }
-    float gain = clamp01(ch.volume * fadeIn * master_);
+    float gain = suspended_ ? 0.0f : clamp01(ch.volume * fadeIn * master_);
     if (force || gain != ch.sentGain) {
         backend_->setGain(channel, gain);
         ch.sentGain = gain;

@@ -85,6 +85,11 @@ class Audio {
     void setMasterVolume(float volume01);
     float masterVolume() const { return master_; }
 
+    // While the program is in the background the device stays silent: playing channels are held on the
+    // device and the gains sent are 0. The channel model is untouched, so the game sees no change.
+    void setSuspended(bool on);
+    bool suspended() const { return suspended_; }
+
     bool isPlaying(int channel) const;  // started and not paused
     bool isActive(int channel) const;   // playing or paused
     bool isPaused(int channel) const;
@@ -140,6 +145,7 @@ class Audio {
     std::unordered_map<std::string, SoundId> byName_;
     std::array<Channel, kChannels> channels_{};
     float master_ = 1;
+    bool suspended_ = false;
     uint64_t nextToken_ = 1;
     std::vector<std::function<void()>> pending_;
 };

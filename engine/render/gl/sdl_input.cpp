@@ -34,6 +34,17 @@ void pollSdlEvents(Window& window, InputSink& sink) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: sink.quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    sink.focus(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    sink.focus(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED &&
+                           (SDL_GetWindowFlags(static_cast<SDL_Window*>(window.sdlWindow())) &
+                            SDL_WINDOW_INPUT_FOCUS)) {
+                    sink.focus(true);
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: {

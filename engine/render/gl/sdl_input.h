@@ -16,6 +16,8 @@ public:
     virtual void touch(int64_t id, TouchPhase phase, float x, float y) = 0;
     virtual void key(const std::string& name, const std::string& phase) = 0;
     virtual void quit() = 0;
+    // The window lost (minimised, another in front) or regained the input focus.
+    virtual void focus(bool /*gained*/) {}
 };
 
 // Pixel -> content units for a window of the given size.

@@ -75,9 +75,10 @@ TEST(Script, CommandsAndTheirArguments) {
         "500 alert 2\n"
         "600 screenshot a.png\n"
         "700 dump d.json\n"
+        "750 focus lost\n"
         "800 quit\n");
     ASSERT_TRUE(s.ok()) << s.error;
-    ASSERT_EQ(s.events.size(), 12u);
+    ASSERT_EQ(s.events.size(), 13u);
     using K = ScriptEvent::Kind;
     EXPECT_EQ(s.events[0].kind, K::Down);
     EXPECT_EQ(s.events[0].line, 3);
@@ -97,7 +98,9 @@ TEST(Script, CommandsAndTheirArguments) {
     EXPECT_EQ(s.events[8].button, 2);
     EXPECT_EQ(s.events[9].name, "a.png");
     EXPECT_EQ(s.events[10].kind, K::Dump);
-    EXPECT_EQ(s.events[11].kind, K::Quit);
+    EXPECT_EQ(s.events[11].kind, K::Focus);
+    EXPECT_EQ(s.events[11].phase, "lost");
+    EXPECT_EQ(s.events[12].kind, K::Quit);
 }
 
 TEST(Script, MalformedLinesGiveTheirLineNumber) {
@@ -118,6 +121,8 @@ TEST(Script, MalformedLinesGiveTheirLineNumber) {
         {"100 alert first", "line 2:"},
         {"100 dump", "line 2:"},
         {"100 quit now", "line 2:"},
+        {"100 focus", "line 2:"},
+        {"100 focus away", "line 2:"},
     };
     for (const auto& [line, want] : bad) {
         auto s = parseScript("0 tap 1 1\n" + line + "\n300 quit\n");

@@ -118,6 +118,50 @@ TEST_F(RunnerTest, QuitExitAfterAndTheBackKeyEndTheRun) {
     EXPECT_LT(app->engine.clock.nowMs(), 200);
 }
 
+TEST_F(RunnerTest, LostFocusHoldsTheGameUntilTheScriptGivesItBack) {
+    start();
+    std::vector<std::string> system;
+    app->systemEvents->addListener([&](const SystemEvent& e) { system.push_back(e.type); });
+    double firedAt = -1;
+    app->engine.timers.performWithDelay(1000, [&] { firedAt = app->engine.clock.nowMs(); });
+    float x = 0;
+    app->engine.transitions.start({}, {TweenProp::to(&x, 100)}, {.timeMs = 1000});
+    std::vector<std::pair<double, float>> stepped;
+    app->engine.frameListeners.add([&](double now) { stepped.push_back({now, x}); });
+    const std::string before = (dir / "before.json").string(), after = (dir / "after.json").string();
+
+    EXPECT_EQ(run("500 dump " + before + "\n500 focus lost\n600 tap 5 5\n5000 dump " + before + ".mid\n10500 focus gained\n10500 dump " +
+                  after + "\n11000 quit\n"),
+              0);
+    auto b = nlohmann::json::parse(std::ifstream(before)), a = nlohmann::json::parse(std::ifstream(after));
+    EXPECT_EQ(a["time"], b["time"]);
+    auto mid = nlohmann::json::parse(std::ifstream(before + ".mid"));
+    EXPECT_EQ(mid["time"], b["time"]);
+    EXPECT_EQ(mid["focused"], false);
+    EXPECT_EQ(a["focused"], true);
+    // Half way through when the focus went, the rest after it came back: no jump over the held stretch.
+    EXPECT_NEAR(firedAt, 1000, 1000.0 / 60 + 1e-6);
+    EXPECT_FLOAT_EQ(x, 100);
+    for (size_t i = 1; i < stepped.size(); ++i) {
+        EXPECT_NEAR(stepped[i].first - stepped[i - 1].first, 1000.0 / 60, 1e-6);
+        EXPECT_NEAR(stepped[i].second, std::min(100.0, stepped[i].first / 10), 1e-3);
+    }
+    // The tap made while in the background waited for the focus.
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(seen[0].t, b["time"].get<double>());
+    EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+    // Lines go on counting the held frames: content time is 10 s behind them.
+    EXPECT_NEAR(app->engine.clock.nowMs(), 1000, 1000.0 / 60);
+}
+
+TEST_F(RunnerTest, ARunLeftWithoutFocusEndsWhenItsLinesAreDone) {
+    Options o;
+    o.exitAfterMs = 5000;
+    start(o);
+    EXPECT_EQ(run("100 focus lost\n"), 0);
+    EXPECT_TRUE(app->engine.suspended());
+}
+
 TEST_F(RunnerTest, AlertButtonsArePressedAndTheDumpHoldsEveryKey) {
     start();
     AlertEvent heard;

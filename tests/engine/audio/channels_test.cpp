@@ -222,6 +222,37 @@ TEST(AudioChannels, PausedTimeDoesNotCountTowardsTheEnd) {
     EXPECT_DOUBLE_EQ(done.atMs, 1300.0);
 }
 
+TEST(AudioChannels, SuspendSilencesTheDeviceAndLeavesTheGamesChannelsAsTheyWere) {
+    AudioRig rig;
+    SoundId tone = rig.audio->load("tone_1000ms.mp3");
+    rig.audio->setVolume(0.5f, 2);
+    rig.audio->play(tone, {.channel = 1});
+    rig.audio->play(tone, {.channel = 2});
+    rig.audio->play(tone, {.channel = 3});
+    rig.audio->pause(3);  // the game's own pause
+    rig.runTo(100);
+    rig.audio->setSuspended(true);
+    for (int c : {1, 2, 3}) {
+        EXPECT_TRUE(rig.silent->channel(c).paused) << c;
+        EXPECT_EQ(rig.silent->channel(c).gain, 0.0f) << c;
+    }
+    // The game still sees its channels playing; a resume by the game keeps the device quiet.
+    EXPECT_TRUE(rig.audio->isPlaying(1));
+    rig.audio->resume(3);
+    EXPECT_TRUE(rig.silent->channel(3).paused);
+    rig.audio->play(tone, {.channel = 4});
+    EXPECT_TRUE(rig.silent->channel(4).paused);
+    EXPECT_EQ(rig.silent->channel(4).gain, 0.0f);
+    rig.audio->pause(2);
+    rig.audio->setSuspended(false);
+    EXPECT_FALSE(rig.silent->channel(1).paused);
+    EXPECT_FLOAT_EQ(rig.silent->channel(1).gain, 1.0f);
+    EXPECT_TRUE(rig.silent->channel(2).paused);  // paused by the game meanwhile
+    EXPECT_FLOAT_EQ(rig.silent->channel(2).gain, 0.5f);
+    EXPECT_FALSE(rig.silent->channel(3).paused);
+    EXPECT_FALSE(rig.silent->channel(4).paused);
+}
+
 TEST(AudioChannels, GainCombinesChannelVolumeFadeInAndMaster) {
     AudioRig rig;
     SoundId tone = rig.audio->load("tone_1000ms.mp3");
