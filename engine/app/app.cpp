@@ -1,14 +1,13 @@
 #include "engine/app/app.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <fstream>
 
+#include "engine/app/asset_folders.h"
 #include "engine/audio/make_backend.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -57,15 +56,6 @@ struct App::Hooks {
     PhysicsHook physics;
 };
 
-std::string App::builtinAssetDir() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return "assets";
-    std::string exe(buf, static_cast<size_t>(n));
-    size_t slash = exe.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/assets";
-}
-
 App::App(Options o)
     : options(std::move(o)),
       engine(options.script.empty() ? Clock::Mode::RealTime : Clock::Mode::FixedStep, seedFrom(options)),
@@ -93,10 +83,12 @@ bool App::init(std::string* error) {
     engine.screen.pixelW = options.windowW;
     engine.screen.pixelH = options.windowH;
 
-    std::vector<std::string> roots;
-    if (!options.assets.empty()) roots.push_back(options.assets);
-    roots.push_back(builtinAssetDir());
-    AssetPaths paths(roots);
+    AssetFolders folders = findAssetFolders(options.assets, builtinAssetPlaces(programDir()));
+    if (!folders.ok()) {
+        if (error) *error = folders.error;
+        return false;
+    }
+    AssetPaths paths(folders.roots);
     if (auto s = paths.find("settings/platform.json")) {
         if (auto loaded = PlatformSettings::load(*s)) settings = *loaded;
     } else {

@@ -56,8 +56,6 @@ public:
     // Draws the current frame and writes it as PNG; false (and the reason) on failure.
     bool screenshot(const std::string& path, std::string* error);
 
-    // Where the built-in assets are: the "assets" folder beside the program.
-    static std::string builtinAssetDir();
 
     const Options options;
     Engine engine;

@@ -17,6 +17,7 @@ TEST(AppPhysics, TheFrameLoopStepsTheWorld) {
         Options o;
         o.script = "script";
         o.headless = true;
+        o.assets = CARWASH_ASSET_DIR;
         o.dataDir = (dir / "data").string();
         o.seed = 1;
         App app(o);

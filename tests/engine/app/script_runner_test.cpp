@@ -26,6 +26,7 @@ struct RunnerTest : ::testing::Test {
         log::setSink([](const std::string&) {});
         o.script = "script";
         o.headless = true;
+        o.assets = CARWASH_ASSET_DIR;
         o.dataDir = (dir / "data").string();
         o.seed = 1;
         app = std::make_unique<App>(o);
