@@ -68,13 +68,15 @@ printf 'x' >"$out/blocker"
 run_ok readonly 0 --data-dir "$out/blocker/docs"
 [ "$(grep -c 'Documents' "$out/readonly.log")" -eq 1 ] || fail "unwritable folder: not one console line"
 
-# No built-in assets at all: the program beside an empty folder.
-mkdir -p "$out/bare"
-cp "$carwash" "$out/bare/carwash"
-printf '2000 dump %s\n2100 quit\n' "$out/bare.json" >"$out/bare.txt"
-"$out/bare/carwash" --headless --script "$out/bare.txt" --data-dir "$out/bare-data" >"$out/bare.log" 2>&1 ||
-  fail "no assets: exited $?"
-[ -s "$out/bare.json" ] || fail "no assets: no dump"
+# No built-in assets at all (the program copied away from its build tree), or an --assets folder that is not
+# there: one line naming where it looked, status 2, no window.
+mkdir -p "$out/bare/bin"
+cp "$carwash" "$out/bare/bin/carwash"
+saved=$carwash
+carwash=$out/bare/bin/carwash
+expect_status 2 "$out/bare/share/carwash, $out/bare/bin/assets" --headless --script "$out/quit.txt"
+carwash=$saved
+expect_status 2 "asset folder $out/none" --assets "$out/none" --headless --script "$out/quit.txt"
 
 # The back key with nothing to go back to is the platform's: the program quits with status 0.
 printf '6500 key back\n20000 dump %s\n' "$out/never.json" >"$out/back.txt"
