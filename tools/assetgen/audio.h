@@ -23,7 +23,8 @@ void registerEffectSounds();
 void registerMusic();
 
 // A loop is encoded so that its decoded length matches the source and its end flows into its start.
-bool writeMp3(const Sound& s, const std::string& path, bool loop);
+// The file decodes to no sample over peakLimit (0..1).
+bool writeMp3(const Sound& s, const std::string& path, bool loop, double peakLimit);
 bool writeWav(const Sound& s, const std::string& path);
 
 }  // namespace assetgen

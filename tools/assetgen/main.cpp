@@ -14,6 +14,8 @@
 #include "tools/assetgen/contact_sheet.h"
 #include "tools/assetgen/draw.h"
 #include "tools/assetgen/image_io.h"
+#include "tools/assetgen/loop_seam.h"
+#include "tools/assetgen/loudness.h"
 #include "tools/assetgen/manifest.h"
 
 #ifndef ASSETGEN_MANIFEST
@@ -65,9 +67,11 @@ bool renderSound(const Entry& e, const std::string& outDir, std::string& err) {
         return false;
     }
     Sound s = (*m)();
+    levelTo(s, e.kind == "music" ? kMusicLoudnessDb : kEffectLoudnessDb, e.loop);
+    if (e.loop && e.kind != "music") startAtQuietestPoint(s);
     std::string path = outDir + "/" + e.path;
     makeParentDirs(path);
-    bool ok = e.format == "wav" ? writeWav(s, path) : writeMp3(s, path, e.loop);
+    bool ok = e.format == "wav" ? writeWav(s, path) : writeMp3(s, path, e.loop, kDecodedPeakLimit);
     if (!ok) err = "cannot write " + path;
     return ok;
 }

@@ -393,9 +393,10 @@ void registerEffectSounds() {
     registerSound(O + "cars/engine_1.mp3", [] { return engine(24, 3.0, 0.5, 71); });
     registerSound(O + "cars/engine_2.mp3", [] { return engine(36, 3.0, 0.25, 72); });
     registerSound(O + "cars/engine_3.mp3", [] { return engine(30, 3.0, 0.4, 73); });
-    registerSound(O + "cars/horn_1.mp3", [] { return horn(523, 659, 0.35); });
-    registerSound(O + "cars/horn_2.mp3", [] { return horn(349, 440, 0.45); });
-    registerSound(O + "cars/horn_3.mp3", [] { return horn(440, 554, 0.3); });
+    // the car honks twice, 300 ms apart on one channel: each honk must be over before the next
+    registerSound(O + "cars/horn_1.mp3", [] { return horn(523, 659, 0.24); });
+    registerSound(O + "cars/horn_2.mp3", [] { return horn(349, 440, 0.25); });
+    registerSound(O + "cars/horn_3.mp3", [] { return horn(440, 554, 0.22); });
     registerSound(O + "transition_02.mp3", [] {  // curtain swish, as long as the curtain moves
         Rng r(81);
         SVF f;

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -405,6 +406,86 @@ TEST_F(Audio, CurtainSwishAndJingleLastAsLongAsTheirScenes) {
     };
     EXPECT_NEAR(length("sounds/Orlin/transition_02.mp3"), 1.6, 0.2);
     EXPECT_NEAR(length("sounds/Audiologo.mp3"), 3.0, 0.4);
+}
+
+// Decoded as the game decodes: SDL_mixer at 44.1 kHz, 16-bit stereo.
+struct Decoded {
+    std::vector<float> l, r;
+    double seconds() const { return l.size() / 44100.0; }
+};
+Decoded decode(const std::string& rel) {
+    Decoded d;
+    Mix_Chunk* c = Mix_LoadWAV((kAssets + "/" + rel).c_str());
+    if (!c) return d;
+    const int16_t* s = reinterpret_cast<const int16_t*>(c->abuf);
+    for (Uint32 i = 0; i + 1 < c->alen / 2; i += 2) {
+        d.l.push_back(s[i] / 32768.0f);
+        d.r.push_back(s[i + 1] / 32768.0f);
+    }
+    Mix_FreeChunk(c);
+    return d;
+}
+double dB(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+
+// Loudness as heard: the RMS over the 50 ms windows that are within 20 dB of the loudest one, so a short
+// click and a long hiss compare by what sounds, not by their silent tails.
+double loudnessDb(const Decoded& d) {
+    const size_t win = 2205;
+    std::vector<double> power;
+    for (size_t at = 0; at < d.l.size(); at += win) {
+        size_t end = std::min(d.l.size(), at + win);
+        double sum = 0;
+        for (size_t i = at; i < end; ++i) sum += 0.5 * (double(d.l[i]) * d.l[i] + double(d.r[i]) * d.r[i]);
+        power.push_back(sum / double(end - at));
+    }
+    double loudest = *std::max_element(power.begin(), power.end()), sum = 0;
+    int n = 0;
+    for (double p : power)
+        if (p >= loudest / 100) sum += p, ++n;
+    return 10 * std::log10(std::max(sum / n, 1e-18));
+}
+
+// The targets the generator mixes to; the music sits under the effects so they read over it.
+constexpr double kEffectLoudnessDb = -16, kMusicLoudnessDb = -20, kPeakCeilingDb = -1;
+
+TEST_F(Audio, EffectsShareOneLoudnessMusicSitsUnderItAndNothingClips) {
+    for (const auto& a : manifest()["assets"]) {
+        if (a["kind"] != "sound" && a["kind"] != "music") continue;
+        std::string p = a["path"];
+        Decoded d = decode(p);
+        ASSERT_FALSE(d.l.empty()) << p;
+        double peak = 0;
+        for (size_t i = 0; i < d.l.size(); ++i) peak = std::max({peak, double(std::fabs(d.l[i])), double(std::fabs(d.r[i]))});
+        double target = a["kind"] == "music" ? kMusicLoudnessDb : kEffectLoudnessDb;
+        EXPECT_NEAR(loudnessDb(d), target, 2) << p;
+        EXPECT_LE(dB(peak), kPeakCeilingDb + 0.05) << p;
+        if (a.value("loop", false)) {
+            EXPECT_NEAR(d.l.front(), d.l.back(), 0.01) << p << ": the loop clicks at its seam (left)";
+            EXPECT_NEAR(d.r.front(), d.r.back(), 0.01) << p << ": the loop clicks at its seam (right)";
+        }
+    }
+}
+
+// Sounds the game plays again on the same channel after a fixed time: a sound still playing then makes the
+// replay find the channel busy, and the replay is dropped. The car honks twice, 300 ms apart, on channel 26.
+TEST_F(Audio, SoundsReplayedOnTheirChannelHaveEndedBeforeTheReplay) {
+    struct Replay {
+        std::string path;
+        double afterMs;
+    };
+    std::vector<Replay> replays;
+    for (int n = 1; n <= 3; ++n) replays.push_back({"sounds/Orlin/cars/horn_" + std::to_string(n) + ".mp3", 300});
+    for (const Replay& r : replays) {
+        Decoded d = decode(r.path);
+        ASSERT_FALSE(d.l.empty()) << r.path;
+        // a frame of the game's loop (17 ms) of slack: the timers fire on frames
+        EXPECT_LT(d.seconds() * 1000, r.afterMs - 17) << r.path;
+    }
+    // every car's horn is one of these
+    for (int n = 1; n <= 12; ++n) {
+        int horn = cw::carsound(n).horn;
+        EXPECT_TRUE(horn >= 1 && horn <= 3) << "car " << n;
+    }
 }
 
 // A loop's end must flow into its start: the jump from the last sample to the first is no bigger than
