@@ -29,6 +29,16 @@ constexpr std::array<CarSound, 12> kSounds{{
     {3, 3, 1}, {3, 1, 0.2f}, {3, 3, 1}, {2, 2, 0.7f}, {1, 3, 1}, {3, 3, 1},
 }};
 
+// Where the five dirt splats sit on the car, relative to its centre, in each of the six layouts.
+constexpr float kSplatLayouts[6][5][2] = {
+    {{-90, -80}, {-50, -20}, {10, 40}, {70, -60}, {90, 70}},
+    {{-70, -40}, {-40, -20}, {20, 60}, {60, -50}, {80, 60}},
+    {{-80, -70}, {-50, -40}, {30, 70}, {60, -60}, {70, 20}},
+    {{-90, -20}, {-50, -60}, {15, 0}, {40, -60}, {80, 50}},
+    {{-90, -65}, {-30, -40}, {0, 30}, {60, -60}, {80, 75}},
+    {{-85, -10}, {-40, -70}, {10, 10}, {70, 60}, {85, -60}},
+};
+
 void check(int n) {
     if (n < 1 || n > 12) throw std::out_of_range("no car " + std::to_string(n) + " in the car table");
 }
@@ -44,6 +54,13 @@ CarInfo graphicslevelinfos(int n, float H) {
 CarSound carsound(int n) {
     check(n);
     return kSounds[size_t(n - 1)];
+}
+
+SplatSpot splatSpot(int layout, int splat) {
+    if (layout < 1 || layout > kSplatLayoutCount || splat < 1 || splat > kSplatsPerCar)
+        throw std::out_of_range("no splat " + std::to_string(splat) + " in layout " + std::to_string(layout));
+    const float* p = kSplatLayouts[size_t(layout - 1)][size_t(splat - 1)];
+    return {p[0], p[1]};
 }
 
 std::string carBodyImage(int n, const std::string& language) {

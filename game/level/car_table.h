@@ -31,6 +31,13 @@ struct CarSound {
 };
 CarSound carsound(int objectnumber);
 
+// The dirt splats the jet washes off: layout 1..6, splat 1..5, relative to the car group's origin.
+constexpr int kSplatLayoutCount = 6, kSplatsPerCar = 5;
+struct SplatSpot {
+    float x, y;
+};
+SplatSpot splatSpot(int layout, int splat);
+
 // The car's image names; the body follows the language for the cars that carry a word.
 std::string carBodyImage(int objectnumber, const std::string& language);
 

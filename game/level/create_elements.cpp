@@ -18,14 +18,6 @@ std::shared_ptr<eng::Image> image(eng::Group& g, const std::string& file, float 
 
 constexpr float kSplatColors[8][3] = {{255, 236, 23}, {181, 255, 23}, {23, 255, 110}, {23, 187, 255},
                                       {67, 23, 255},  {209, 23, 255}, {255, 23, 176}, {255, 23, 45}};
-constexpr float kSplatLayouts[6][5][2] = {
-    {{-90, -80}, {-50, -20}, {10, 40}, {70, -60}, {90, 70}},
-    {{-70, -40}, {-40, -20}, {20, 60}, {60, -50}, {80, 60}},
-    {{-80, -70}, {-50, -40}, {30, 70}, {60, -60}, {70, 20}},
-    {{-90, -20}, {-50, -60}, {15, 0}, {40, -60}, {80, 50}},
-    {{-90, -65}, {-30, -40}, {0, 30}, {60, -60}, {80, 75}},
-    {{-85, -10}, {-40, -70}, {10, 10}, {70, 60}, {85, -60}},
-};
 }  // namespace
 
 void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneView, int starcount, eng::Image& star,
@@ -384,8 +376,9 @@ void Level::buildSplats(eng::Group& sceneView) {
         s->setFrame(splatframes[i]);
         s->xScale = s->yScale = 0.5f;
         s->name = "dirtsplat" + std::to_string(i + 1);
-        s->x = kSplatLayouts[splatlayout - 1][i][0];
-        s->y = kSplatLayouts[splatlayout - 1][i][1];
+        const SplatSpot spot = splatSpot(splatlayout, int(i) + 1);
+        s->x = spot.x;
+        s->y = spot.y;
         const float* c = kSplatColors[splatframes[i] - 1];
         setemittercolor(splatemitters[i].lock().get(), c[0] / 255, c[1] / 255, c[2] / 255);
         // The jet tests against where the splat will stand once the car has driven in.

@@ -103,14 +103,14 @@ CarDef makeDef(int n) {
         case 2:  // police car
             d.color = hex(0xf4f7fb);
             d.accent = hex(0x2f6fe0);
-            d.outline = {18, 204, 16, 140, 78, 120, 148, 50, 318, 48, 378, 112, 486, 124, 498, 162, 496, 204};
+            d.outline = {18, 204, 16, 140, 78, 120, 140, 42, 330, 40, 392, 112, 486, 124, 498, 162, 496, 204};
             d.radius = {12, 30, 30, 46, 40, 36, 36, 24, 12};
             d.extra = [](cairo_t* cr) { roundedRect(cr, 206, 24, 68, 30, 8); };
             d.details = [](Ctx& c, bool de) {
                 cairo_t* cr = c.cr;
                 band(cr, 2, 130, 44, hex(0x2f6fe0));
                 glass(cr, {150, 112, 172, 62, 240, 60, 240, 112});
-                glass(cr, {256, 112, 256, 60, 310, 60, 364, 112});
+                glass(cr, {256, 112, 256, 58, 320, 58, 374, 112});
                 line(cr, 248, 64, 248, 196);
                 drawText(cr, de ? "POLIZEI" : "POLICE", 250, 152, 34, {1, 1, 1}, 3.5, 220);
                 lamp(cr, 486, 142, 10, 12, hex(0xfff3a0));
@@ -123,13 +123,13 @@ CarDef makeDef(int n) {
         case 3:  // turquoise off-road jeep with a spare wheel
             d.color = hex(0x22c7b0);
             d.accent = hex(0xff8a3d);
-            d.outline = {20, 200, 20, 108, 46, 98, 96, 32, 322, 30, 352, 100, 482, 104, 500, 134, 500, 200};
+            d.outline = {20, 200, 20, 108, 46, 98, 96, 32, 344, 30, 374, 100, 482, 104, 500, 134, 500, 200};
             d.radius = {10, 14, 20, 14, 14, 16, 20, 16, 10};
             d.extra = [](cairo_t* cr) { circlePath(cr, 40, 150, 34); };
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
                 glass(cr, {112, 98, 126, 46, 214, 46, 214, 98}, 6);
-                glass(cr, {230, 98, 230, 46, 310, 46, 336, 98}, 6);
+                glass(cr, {230, 98, 230, 46, 332, 46, 358, 98}, 6);
                 line(cr, 222, 50, 222, 192);
                 handle(cr, 180, 112);
                 handle(cr, 280, 112);
@@ -139,21 +139,22 @@ CarDef makeDef(int n) {
                 bumper(cr, 448, 178, 56, 20);
             };
             break;
-        case 4:  // yellow sports car with a spoiler
+        case 4:  // yellow coupe with a spoiler
             d.color = hex(0xffd23f);
             d.accent = hex(0xe8432e);
-            d.outline = {16, 206, 16, 150, 60, 132, 158, 100, 206, 80, 300, 80, 364, 120, 472, 140, 502, 170, 502, 206};
-            d.radius = {12, 24, 30, 30, 30, 30, 40, 40, 20, 12};
+            d.outline = {16, 206, 16, 150, 60, 132, 122, 50, 170, 34, 336, 34, 386, 104, 472, 132, 502, 166, 502, 206};
+            d.radius = {12, 24, 30, 40, 40, 40, 40, 40, 20, 12};
             d.extra = [](cairo_t* cr) {
                 roundedRect(cr, 10, 110, 64, 14, 6);
                 roundedRect(cr, 34, 120, 12, 24, 3);
             };
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
-                glass(cr, {176, 128, 214, 90, 292, 90, 346, 128}, 10);
-                line(cr, 252, 92, 252, 200);
+                glass(cr, {132, 124, 170, 52, 244, 50, 244, 124}, 12);
+                glass(cr, {260, 124, 260, 50, 330, 50, 372, 124}, 12);
+                line(cr, 252, 52, 252, 200);
                 band(cr, 4, 150, 12, hex(0xe8432e));
-                handle(cr, 276, 138);
+                handle(cr, 280, 134);
                 lamp(cr, 490, 160, 10, 9, hex(0xfff3a0));
                 roundedRect(cr, 12, 152, 12, 18, 5);
                 fillOutlined(cr, hex(0xff5a5a), 3);
@@ -162,8 +163,8 @@ CarDef makeDef(int n) {
         case 5:  // purple beetle
             d.color = hex(0xa66bff);
             d.accent = hex(0xffe066);
-            d.outline = {20, 206, 24, 162, 56, 126, 136, 44, 338, 40, 432, 120, 492, 150, 498, 206};
-            d.radius = {12, 30, 60, 90, 90, 50, 30, 12};
+            d.outline = {20, 206, 24, 162, 56, 126, 122, 38, 346, 36, 436, 120, 492, 150, 498, 206};
+            d.radius = {12, 30, 60, 80, 90, 50, 30, 12};
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
                 glass(cr, {112, 118, 160, 62, 246, 56, 246, 118}, 20);
@@ -178,17 +179,24 @@ CarDef makeDef(int n) {
                 bumper(cr, 462, 190, 42, 16);
             };
             break;
-        case 6:  // pink convertible
+        case 6:  // pink convertible, its canvas hood up
             d.color = hex(0xff7ab8);
             d.accent = hex(0xfff0f7);
-            d.outline = {12, 206, 14, 150, 44, 128, 300, 124, 330, 72, 344, 72, 362, 126, 482, 134, 504, 162, 504, 206};
-            d.radius = {12, 20, 16, 10, 4, 4, 10, 30, 20, 12};
-            d.extra = [](cairo_t* cr) {
-                roundedRect(cr, 130, 86, 36, 48, 14);
-                roundedRect(cr, 224, 92, 34, 42, 14);
-            };
+            d.outline = {12, 206, 14, 150, 44, 128, 118, 126, 150, 36, 336, 34, 376, 128, 482, 134, 504, 162, 504, 206};
+            d.radius = {12, 20, 16, 20, 30, 24, 10, 30, 20, 12};
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
+                // the hood: cream canvas with its folds, over the windows
+                cairo_save(cr);
+                roundedPoly(cr, def(6).outline, def(6).radius);
+                cairo_clip(cr);
+                cairo_rectangle(cr, 100, 0, 300, 130);
+                setColor(cr, hex(0xfff0f7));
+                cairo_fill(cr);
+                for (double x : {196.0, 250.0, 304.0}) line(cr, x, 34, x, 70, 3);
+                cairo_restore(cr);
+                glass(cr, {152, 122, 170, 72, 244, 72, 244, 122}, 10);
+                glass(cr, {258, 122, 258, 72, 332, 72, 356, 122}, 10);
                 roundedRect(cr, 60, 130, 410, 10, 5);
                 fillOutlined(cr, hex(0xfff0f7), 3);
                 line(cr, 270, 142, 270, 196);
@@ -231,11 +239,11 @@ CarDef makeDef(int n) {
         case 8:  // navy box truck
             d.color = hex(0x3d6bd8);
             d.accent = hex(0xffd23f);
-            d.outline = {10, 198, 10, 12, 340, 12, 344, 62, 432, 64, 500, 128, 502, 198};
+            d.outline = {10, 206, 10, 20, 340, 20, 344, 64, 432, 66, 500, 128, 502, 206};
             d.radius = {10, 14, 14, 8, 30, 24, 10};
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
-                roundedRect(cr, 24, 26, 302, 140, 14);
+                roundedRect(cr, 24, 34, 302, 134, 14);
                 fillOutlined(cr, hex(0xf2f6ff), 4);
                 drawBubble(cr, 110, 96, 40);
                 drawBubble(cr, 190, 80, 28);
@@ -251,18 +259,18 @@ CarDef makeDef(int n) {
         case 9:  // green tractor: big wheel in the middle, small one at the front
             d.color = hex(0x4cc552);
             d.accent = hex(0xffd23f);
-            d.outline = {150, 170, 160, 26, 300, 26, 312, 110, 470, 112, 500, 140, 500, 186, 420, 200, 310, 186, 238, 112, 170, 180};
+            d.outline = {150, 170, 160, 30, 356, 30, 366, 110, 470, 112, 500, 140, 500, 200, 420, 208, 310, 206, 238, 112, 170, 180};
             d.radius = {10, 14, 14, 10, 20, 20, 12, 20, 14, 60, 10};
             d.extra = [](cairo_t* cr) {
-                roundedRect(cr, 384, 40, 16, 76, 6);
-                roundedRect(cr, 146, 14, 170, 20, 8);
+                roundedRect(cr, 410, 44, 16, 72, 6);
+                roundedRect(cr, 146, 20, 222, 18, 8);
             };
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
-                glass(cr, {178, 40, 284, 40, 290, 104, 178, 104}, 8);
-                roundedRect(cr, 330, 126, 130, 10, 5);
+                glass(cr, {178, 46, 340, 46, 346, 104, 178, 104}, 8);
+                roundedRect(cr, 360, 126, 110, 10, 5);
                 fillOutlined(cr, darker(hex(0x4cc552), 0.2), 2.5);
-                for (int k = 0; k < 4; ++k) line(cr, 340 + k * 28, 146, 340 + k * 28, 172, 4);
+                for (int k = 0; k < 3; ++k) line(cr, 376 + k * 28, 146, 376 + k * 28, 172, 4);
                 lamp(cr, 488, 132, 8, 10, hex(0xfff3a0));
             };
             break;
@@ -273,7 +281,7 @@ CarDef makeDef(int n) {
             d.radius = {10, 14, 8, 14, 24, 30, 10};
             d.extra = [](cairo_t* cr) {
                 roundedRect(cr, 30, 46, 300, 18, 6);
-                roundedRect(cr, 390, 14, 34, 20, 6);
+                roundedRect(cr, 390, 20, 34, 14, 6);
             };
             d.details = [](Ctx& c, bool de) {
                 cairo_t* cr = c.cr;
@@ -296,11 +304,11 @@ CarDef makeDef(int n) {
             d.radius = {12, 30, 20, 30, 40, 20, 12};
             d.extra = [](cairo_t* cr) {
                 cairo_new_sub_path(cr);
-                cairo_move_to(cr, 170, 46);
-                cairo_line_to(cr, 230, 46);
-                cairo_line_to(cr, 200, 10);
+                cairo_move_to(cr, 176, 46);
+                cairo_line_to(cr, 224, 46);
+                cairo_line_to(cr, 200, 22);
                 cairo_close_path(cr);
-                circlePath(cr, 200, 22, 18);
+                circlePath(cr, 200, 33, 13);
             };
             d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
@@ -328,8 +336,8 @@ CarDef makeDef(int n) {
         default:  // 12: silver race car with flames and a rear wing
             d.color = hex(0xc9d3de);
             d.accent = hex(0xff5a3c);
-            d.outline = {10, 204, 12, 138, 64, 128, 178, 112, 226, 72, 292, 72, 322, 112, 470, 142, 504, 178, 504, 204};
-            d.radius = {12, 20, 20, 20, 24, 24, 20, 40, 20, 12};
+            d.outline = {10, 204, 12, 138, 64, 128, 122, 112, 148, 38, 200, 30, 330, 32, 378, 104, 470, 142, 504, 178, 504, 204};
+            d.radius = {12, 20, 20, 20, 30, 30, 30, 30, 40, 20, 12};
             d.extra = [](cairo_t* cr) {
                 roundedRect(cr, 6, 88, 70, 16, 6);
                 roundedRect(cr, 34, 100, 12, 34, 3);
@@ -347,9 +355,10 @@ CarDef makeDef(int n) {
                 cairo_curve_to(cr, 420, 186, 360, 180, 330, 150);
                 cairo_close_path(cr);
                 fillOutlined(cr, hex(0xff8a3d), 3, 0.4);
-                circlePath(cr, 258, 98, 24);
+                glass(cr, {150, 112, 178, 48, 326, 46, 362, 112}, 22);
+                circlePath(cr, 258, 92, 26);
                 fillOutlined(cr, hex(0xffd23f), 4, 0.5);
-                glass(cr, {240, 92, 284, 92, 284, 104, 240, 104}, 5);
+                glass(cr, {238, 84, 284, 84, 284, 98, 238, 98}, 6);
                 circlePath(cr, 150, 160, 24);
                 fillOutlined(cr, {1, 1, 1}, 3.5);
                 drawStar(cr, 150, 160, 15, hex(0xff5a3c), 2.5);
@@ -383,6 +392,41 @@ void band(cairo_t* cr, int car, double y, double h, RGB c) {
     cairo_restore(cr);
 }
 
+void rawSilhouette(cairo_t* cr, int car) {
+    const CarDef& d = def(car);
+    roundedPoly(cr, d.outline, d.radius);
+    if (d.extra) d.extra(cr);
+}
+
+// The level stands the body image's centre at the middle of a 480-wide screen, so the image is 16 units
+// wider than the screen on each side. Each body is drawn narrowed about its centre, the tires staying
+// where the car table puts them, until its ink (with the mask's rim) ends 8 units inside the screen.
+double bodySqueeze(int car) {
+    static const std::vector<double> squeeze = [] {
+        std::vector<double> v;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 4, 4);
+        cairo_t* cr = cairo_create(s);
+        for (int n = 1; n <= 12; ++n) {
+            cairo_new_path(cr);
+            rawSilhouette(cr, n);
+            double x1, y1, x2, y2;
+            cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+            const double reach = 256 - 16 - 8 - 3;  // half the screen, its margin, the mask's rim
+            v.push_back(std::min({1.0, reach / (256 - x1), reach / (x2 - 256)}));
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        return v;
+    }();
+    return squeeze[size_t(car - 1)];
+}
+
+void bodyFrame(cairo_t* cr, int car) {
+    cairo_translate(cr, 256, 0);
+    cairo_scale(cr, bodySqueeze(car), 1);
+    cairo_translate(cr, -256, 0);
+}
+
 }  // namespace
 
 TireSpot carTire(int car, int which) {
@@ -400,9 +444,11 @@ TireSpot carTire(int car, int which) {
 }
 
 void carSilhouette(cairo_t* cr, int car) {
-    const CarDef& d = def(car);
-    roundedPoly(cr, d.outline, d.radius);
-    if (d.extra) d.extra(cr);
+    // the path keeps the squeeze after the matrix is restored
+    cairo_save(cr);
+    bodyFrame(cr, car);
+    rawSilhouette(cr, car);
+    cairo_restore(cr);
 }
 
 void drawTire(cairo_t* cr, double cx, double cy, double radius, int car) {
@@ -438,6 +484,8 @@ void drawCarBody(Ctx& c, int car, bool de) {
     cairo_t* cr = c.cr;
     const CarDef& d = def(car);
     cairo_push_group(cr);
+    cairo_save(cr);
+    bodyFrame(cr, car);
     if (d.extra) {
         d.extra(cr);
         RGB extraColor = car == 2 ? hex(0x3a8dff) : car == 10 ? hex(0xd9dde3) : car == 9 ? hex(0xffd23f) : darker(d.color, 0.05);
@@ -447,7 +495,7 @@ void drawCarBody(Ctx& c, int car, bool de) {
     fillOutlined(cr, d.color, kOutline, 0.3);
     // details stay inside the outline, so the mask made from it shows all of the body
     cairo_save(cr);
-    carSilhouette(cr, car);
+    rawSilhouette(cr, car);
     cairo_clip(cr);
     if (d.details) d.details(c, de);
     roundedPoly(cr, d.outline, d.radius);
@@ -458,6 +506,7 @@ void drawCarBody(Ctx& c, int car, bool de) {
     cairo_set_line_width(cr, kOutline);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
+    cairo_restore(cr);
     // wheel wells: the tires behind show through, ringed by a dark well
     for (int w = 1; w <= 2; ++w) {
         TireSpot t = carTire(car, w);

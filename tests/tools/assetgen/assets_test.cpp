@@ -315,6 +315,45 @@ TEST(CarArt, TiresShowWholeThroughTheMaskAndFillTheirWells) {
     }
 }
 
+// The car stands with its centre at (W / 2, 0.37 H) of a 480 by 320 screen (3:2), its mask at half the mask
+// image's pixels. Everything the mask shows (body, roof, tires) must lie on screen with a margin: 8 units at
+// the sides, 4 at the top.
+TEST(CarArt, EveryCarStandsWhollyOnScreenAtThreeByTwo) {
+    const double W = 480, H = 320, cx = W / 2, cy = 0.37 * H, side = 8, top = 4;
+    for (int n = 1; n <= 12; ++n) {
+        Surface mask("images/washingobjects/object_mask_" + std::to_string(n) + ".png");
+        ASSERT_NE(mask.s, nullptr) << n;
+        double xMin = 1e9, xMax = -1e9, yMin = 1e9;
+        for (int y = 0; y < mask.h(); ++y)
+            for (int x = 0; x < mask.w(); ++x)
+                if (mask.red(x, y) > 128) {
+                    double sx = cx + x / 2.0 - mask.w() / 4.0, sy = cy + y / 2.0 - mask.h() / 4.0;
+                    xMin = std::min(xMin, sx), xMax = std::max(xMax, sx + 0.5), yMin = std::min(yMin, sy);
+                }
+        EXPECT_GE(xMin, side) << "car " << n << ": its back is cut off";
+        EXPECT_LE(xMax, W - side) << "car " << n << ": its front is cut off";
+        EXPECT_GE(yMin, top) << "car " << n << ": its roof is cut off";
+    }
+}
+
+// The jet washes splats off the car: each splat's centre, in every layout, must be on the car and not in the sky.
+TEST(CarArt, EverySplatOfEveryLayoutLiesOnTheCar) {
+    for (int n = 1; n <= 12; ++n) {
+        Surface mask("images/washingobjects/object_mask_" + std::to_string(n) + ".png");
+        ASSERT_NE(mask.s, nullptr) << n;
+        for (int layout = 1; layout <= cw::kSplatLayoutCount; ++layout)
+            for (int k = 1; k <= cw::kSplatsPerCar; ++k) {
+                cw::SplatSpot p = cw::splatSpot(layout, k);
+                int x = int(std::floor(mask.w() / 2.0 + 2 * p.x)), y = int(std::floor(mask.h() / 2.0 + 2 * p.y));
+                // its centre and the points 3 units round it: not merely grazing the outline
+                bool inside = true;
+                for (int dy = -6; dy <= 6 && inside; dy += 6)
+                    for (int dx = -6; dx <= 6 && inside; dx += 6) inside = mask.red(x + dx, y + dy) > 128;
+                EXPECT_TRUE(inside) << "car " << n << " layout " << layout << " splat " << k << " at " << p.x << "," << p.y;
+            }
+    }
+}
+
 TEST(CarArt, TwelveDistinctCarsAndGermanWordsOnTwoAndTen) {
     std::vector<std::unique_ptr<Surface>> bodies;
     for (int n = 1; n <= 12; ++n)
