@@ -43,6 +43,9 @@ Level1Scene::Level1Scene(Game& g) : GameScene(g, "level1") {
         },
         .writeStarFile = [&g](int total) { g.writeStarFile(total); },
         .alerts = g.services.alerts,
+        .showAlert = [&g](const std::string& title, const std::string& message, const std::string& button) {
+            g.showAlert("showalert", title, message, {button}, nullptr);
+        },
         .physics = g.physics,
         .activateListener = &g.activateListener,
     });

@@ -51,6 +51,9 @@ struct LevelHost {
     std::function<void(int total)> writeStarFile;
     // Native alerts and the physics world; null where a test does without them.
     eng::Alerts* alerts = nullptr;
+    // Opens a one-button alert that belongs to the play scene (the back key closes it, leaving the
+    // scene drops it); unset, the alert goes straight to `alerts`.
+    std::function<void(const std::string& title, const std::string& message, const std::string& button)> showAlert;
     eng::PhysicsWorld* physics = nullptr;
     // The start-up global that says the dragon is flying; null where a test does without it.
     bool* activateListener = nullptr;

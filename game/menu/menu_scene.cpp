@@ -52,7 +52,6 @@ void MainMenuScene::show(ScenePhase phase) {
     auto& s = game.state;
     if (phase == ScenePhase::Will) {
         s.returnTo = "nil";
-        game.alert = 0;
         game.engine.touch.setMultitouch(true);
         game.calledbybutton = false;
         game.sessioncounter += 1;

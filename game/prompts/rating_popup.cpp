@@ -153,10 +153,9 @@ void RatingPopup::showratingpopup(eng::Group& group) {
     button("yes", t.yes, 0.6f * L.W);
     button("no", t.no, 0.4f * L.W);
 
-    if (game_.functiontocall.empty()) game_.functiontocall.emplace_back();
-    game_.functiontocall[0] = [w = weak_from_this()] {
+    dialog_ = game_.openDialog("rating", [w = weak_from_this()] {
         if (auto p = w.lock()) p->closeratingpopup();
-    };
+    });
 
     game_.transition(*front, {{"yScale", 1}}, {.timeMs = 190, .delayMs = 5, .easing = ease::outQuad, .tag = kTag});
     game_.transition(*back, {{"yScale", 1}},
@@ -210,7 +209,7 @@ void RatingPopup::answer(const std::string& key) {
     // The popup stays up 20 ms after "yes": a second press meanwhile must not open the store again.
     if (answered_) return;
     answered_ = true;
-    if (!game_.functiontocall.empty()) game_.functiontocall[0] = nullptr;
+    game_.dialogs.closing(dialog_);
     if (key == "no") {
         closeratingpopup();
         return;
@@ -235,6 +234,8 @@ void RatingPopup::closeratingpopup() {
     for (const char* key : {"no", "yes", "ratetext", "popupBG", "popupBG_back", "overlay"})
         game_.removeObject(get(key).get());
     gfx_.clear();
+    game_.dialogs.remove(dialog_);
+    dialog_ = 0;
 }
 
 }  // namespace cw

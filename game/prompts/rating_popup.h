@@ -22,8 +22,8 @@ struct RatingTexts {
 const RatingTexts& ratingTexts(const std::string& language);
 
 // The popup that asks the parents to rate the game: a dark band with a gold edge over a dimmer, the
-// question and "yes" / "no". "yes" opens the game's store page. One popup at most; the back key closes
-// it through slot 1 of functiontocall.
+// question and "yes" / "no". "yes" opens the game's store page. One popup at most; while it is up it is
+// a dialog of the game's dialog stack, so the back key closes it.
 class RatingPopup : public std::enable_shared_from_this<RatingPopup> {
 public:
     explicit RatingPopup(Game& game) : game_(game) {}
@@ -52,6 +52,7 @@ private:
     // Counts showings, so that the delayed close of an answered popup leaves a newer one alone.
     int showing_ = 0;
     bool answered_ = false;
+    uint64_t dialog_ = 0;  // its entry on the dialog stack
 };
 
 }  // namespace cw

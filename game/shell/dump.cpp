@@ -20,7 +20,9 @@ nlohmann::json Game::dump() {
                       {"SpecialActionActive", SpecialActionActive},
                       {"sessioncounter", sessioncounter},
                       {"werbecounter", werbecounter},
-                      {"functiontocall", !functiontocall.empty() && static_cast<bool>(functiontocall[0])}};
+                      {"functiontocall", dialogs.has(DialogStack::Kind::Popup)}};
+    // The dialogs over the scene, bottom to top; the last one owns the back key.
+    out["dialogs"] = dialogs.names();
     std::optional<std::string> star = services.documents ? services.documents->read(kStarFileName) : std::nullopt;
     out["starfile"] = star ? json(*star) : json(nullptr);
     if (ls) {

@@ -1,7 +1,5 @@
 #include "game/shell/game.h"
 
-#include <cmath>
-
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
@@ -37,7 +35,6 @@ void Game::start() {
     whiteBG = cover;
 
     globallanguage = services.device.language;
-    alert = 0;
     analytics.init();
     analyticsallowed = false;
     physics = services.physics;
@@ -77,7 +74,9 @@ void Game::start() {
     ls->generateData();
 
     state.returnTo = "nil";
-    functiontocall.clear();
+    dialogs = DialogStack{};
+    // Rule of the menu's dialogs: cancelling one with the back key reopens the menu's input gate.
+    dialogs.onAlertCancelledByKey = [this] { state.buttonsactive = 1; };
 
     engine.keys.setHandler([this](const eng::KeyEvent& ev) { return onKeyEvent(ev); });
     if (services.systemEvents)
@@ -190,53 +189,12 @@ void Game::blendoutLoadingScreen() {
 }
 
 void Game::changescene2(std::optional<std::string> target) {
+    // The scene's own dialogs go with it, without their listeners.
+    dialogs.leaveScene(engine.scenes->currentName());
     if (target) state.nextscene = *target;
     buttonsactive = 0;
     state.buttonsactive = 0;
     engine.scenes->gotoScene("loadnextscene", 10);
-}
-
-namespace {
-// Tenths, so that ten steps from 0 land exactly on 1.
-float stepVolume(float v, int tenths) {
-    float next = std::round(v * 10.0f + static_cast<float>(tenths)) / 10.0f;
-    return std::fmin(1.0f, std::fmax(0.0f, next));
-}
-}  // namespace
-
-bool Game::onKeyEvent(const eng::KeyEvent& ev) {
-    auto* audio = services.audio;
-    if (ev.keyName == "volumeUp" && ev.phase == "down") {
-        if (audio && audio->masterVolume() < 1) audio->setMasterVolume(stepVolume(audio->masterVolume(), 1));
-        return true;
-    }
-    if (ev.keyName == "volumeDown" && ev.phase == "down") {
-        if (audio && audio->masterVolume() > 0) audio->setMasterVolume(stepVolume(audio->masterVolume(), -1));
-        return true;
-    }
-    if (!functiontocall.empty() && functiontocall[0]) {
-        auto close = functiontocall[0];
-        close();
-        // Not stashed: a scene change must not keep the slot filled.
-        engine.timers.performWithDelay(300, [this] {
-            if (!functiontocall.empty()) functiontocall[0] = nullptr;
-        });
-        return true;
-    }
-    if (alert != 0) {
-        if (services.alerts) services.alerts->cancel(eng::AlertHandle{alert});
-        state.buttonsactive = 1;
-        alert = 0;
-        return true;
-    }
-    if (ev.keyName == "back" && ev.phase == "up") {
-        if (state.returnTo == "nil") return false;
-        lastlevel = 1;
-        objectnumber = 1;
-        blendinLoadingScreen(state.returnTo);
-        return true;
-    }
-    return false;
 }
 
 void Game::adNetworkListener(const std::string& phase) {

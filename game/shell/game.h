@@ -21,6 +21,7 @@
 #include "engine/platform/settings.h"
 #include "engine/platform/system_events.h"
 #include "engine/scene/scene_manager.h"
+#include "game/shell/dialog_stack.h"
 
 namespace eng {
 class Audio;
@@ -88,7 +89,6 @@ public:
     // Globals of start-up, with their start values.
     eng::Ref<eng::Image> whiteBG;
     std::string globallanguage = "en";
-    uint64_t alert = 0;  // id (eng::AlertHandle::id) of the open native alert; 0 when none is open
     Analytics analytics;
     bool analyticsallowed = false;
     eng::PhysicsWorld* physics = nullptr;
@@ -109,8 +109,8 @@ public:
     bool calledbybutton = false;
     std::unique_ptr<LoadingScreen> ls;  // the curtain
     std::unique_ptr<FontTasks> fonttasks;  // the digit font of the star total
-    // Slot 1 (index 0): the close operation of the popup that is open; empty when none.
-    std::vector<std::function<void()>> functiontocall;
+    // The alerts, popups and panels open over the scene; the top one owns the back key.
+    DialogStack dialogs;
     float chromebookoffset = 0;
     int sessioncounter = 0;
 
@@ -159,12 +159,23 @@ public:
     // Change scene at once through the relay.
     void changescene2(std::optional<std::string> target = std::nullopt);
 
-    // The hardware key handler; true when consumed.
+    // The hardware key handler (key_handler.cpp); true when consumed.
     bool onKeyEvent(const eng::KeyEvent& ev);
+    // A popup or panel of the current scene opens: the back key closes it with `close` from now on.
+    DialogStack::Id openDialog(const std::string& name, std::function<void()> close);
+    // A native alert of the current scene (see DialogStack::showAlert).
+    DialogStack::Id showAlert(const std::string& name, const std::string& title, const std::string& message,
+                              std::vector<std::string> buttons, eng::Alerts::Listener listener);
     void adNetworkListener(const std::string& phase);
     void onSystemEvent(const std::string& type);
 
 private:
+    bool backPressed();
+    bool backReleased();
+    // The back key is down; and whether its press went to a dialog (then its release does nothing).
+    bool backHeld_ = false;
+    bool backPressClosedDialog_ = false;
+
     int memoryStars_ = 0;
     bool lastStarWriteFailed_ = false;
     bool starReadReported_ = false;

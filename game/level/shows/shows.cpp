@@ -74,7 +74,9 @@ void Shows::alertTooFewStars() {
     const std::string title = de ? "Nicht genug Sterne!" : "Not enough stars!";
     const std::string message =
         de ? "Du brauchst mehr Sterne, um diese Aktion zu starten!" : "You need to collect more stars to start this Action!";
-    if (L.h.alerts)
+    if (L.h.showAlert)
+        L.h.showAlert(title, message, "O.k.");
+    else if (L.h.alerts)
         L.h.alerts->show(title, message, {"O.k."}, [](const eng::AlertEvent&) {});
     else
         eng::log::line("alert: " + title + " " + message);

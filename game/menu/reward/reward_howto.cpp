@@ -173,7 +173,6 @@ struct Extras : MenuPart<Extras> {
             auto x = w.lock();
             if (!x) return;
             x->m.playClick();
-            if (!x->g.functiontocall.empty()) x->g.functiontocall[0] = nullptr;
             x->closeHowTo();
         };
     }
@@ -181,16 +180,15 @@ struct Extras : MenuPart<Extras> {
     void openHowTo() {
         g.state.buttonsactive = 0;
         g.state.returnTo = "mainmenu";
-        if (g.functiontocall.empty()) g.functiontocall.resize(1);
-        g.functiontocall[0] = [w = weak()] {
+        howtoDialog = g.openDialog("howto", [w = weak()] {
             if (auto x = w.lock()) x->closeHowTo();
-        };
+        });
         m.playClick();
         later(2, [](Extras& x) {
             auto screen = x.get("howtoscreen");
-            if (!screen) return;
+            if (!screen || !x.g.dialogs.contains(x.howtoDialog)) return;
             screen->isVisible = true;
-            x.g.transition(*screen, {{"alpha", 1}},
+            x.howtoFade = x.g.transition(*screen, {{"alpha", 1}},
                            {.timeMs = 240, .easing = ease::outQuad, .onComplete = [w = x.weak()] {
                                 auto y = w.lock();
                                 if (!y) return;
@@ -206,23 +204,37 @@ struct Extras : MenuPart<Extras> {
     void closeHowTo() {
         g.state.buttonsactive = 0;
         g.state.returnTo = "nil";
+        g.dialogs.closing(howtoDialog);
         later(2, [](Extras& x) {
+            // Closed while still fading in: the fade turns around from where it stands.
+            x.g.engine.transitions.cancel(x.howtoFade);
             if (auto close = x.get("cancelhowto")) {
                 close->alpha = 0;
                 close->isVisible = false;
             }
             auto screen = x.get("howtoscreen");
-            if (!screen) return;
+            if (!screen) {
+                x.closedHowTo();
+                return;
+            }
             x.g.transition(*screen, {{"alpha", 0}},
                            {.timeMs = 240, .easing = ease::inQuad, .onComplete = [w = x.weak()] {
                                 auto y = w.lock();
                                 if (!y) return;
                                 if (auto s = y->get("howtoscreen")) s->isVisible = false;
-                                y->g.state.buttonsactive = 1;
+                                y->closedHowTo();
                             }});
         });
     }
 
+    void closedHowTo() {
+        g.state.buttonsactive = 1;
+        g.dialogs.remove(howtoDialog);
+        howtoDialog = 0;
+    }
+
+    DialogStack::Id howtoDialog = 0;
+    eng::TransitionHandle howtoFade;
 };
 
 }  // namespace

@@ -86,6 +86,8 @@ struct Panel : std::enable_shared_from_this<Panel> {
     MainMenuScene& menu;
     Game& game;
     bool busy = false;  // set while the panel fades in or out
+    DialogStack::Id dialog = 0;    // the panel's entry on the dialog stack while it is open or closing
+    bool closeWhenOpened = false;  // the back key came while it was still fading in
 
     explicit Panel(MainMenuScene& m) : menu(m), game(m.game) {}
 
@@ -107,18 +109,22 @@ struct Panel : std::enable_shared_from_this<Panel> {
         if (panel->alpha == 0) {
             panel->isVisible = true;
             game.state.returnTo = "mainmenu";
-            if (game.functiontocall.empty()) game.functiontocall.emplace_back();
-            game.functiontocall[0] = [self] {
-                if (auto p = self.lock()) p->toggleSettings();
-            };
+            dialog = game.openDialog("settings", [self] {
+                if (auto p = self.lock()) p->closeByKey();
+            });
             game.transition(*panel, {{"alpha", 1}},
                             {.timeMs = 300, .easing = ease::inQuad, .onComplete = [self] {
-                                 if (auto p = self.lock()) {
-                                     p->game.state.buttonsactive = 1;
-                                     p->busy = false;
+                                 auto p = self.lock();
+                                 if (!p) return;
+                                 p->game.state.buttonsactive = 1;
+                                 p->busy = false;
+                                 if (p->closeWhenOpened) {
+                                     p->closeWhenOpened = false;
+                                     p->toggleSettings();
                                  }
                              }});
         } else {
+            game.dialogs.closing(dialog);
             game.transition(*panel, {{"alpha", 0}},
                             {.timeMs = 300, .easing = ease::inQuad, .onComplete = [self] {
                                  auto p = self.lock();
@@ -127,8 +133,16 @@ struct Panel : std::enable_shared_from_this<Panel> {
                                  p->game.state.buttonsactive = 1;
                                  p->busy = false;
                                  p->game.state.returnTo = "nil";
+                                 p->game.dialogs.remove(p->dialog);
+                                 p->dialog = 0;
                              }});
         }
+    }
+
+    // The back key: closes the panel, or right after it has faded in if it is still opening.
+    void closeByKey() {
+        if (busy) closeWhenOpened = true;
+        else if (isOpen()) toggleSettings();
     }
 
     void setMusic(const std::string& name) {
@@ -151,24 +165,20 @@ struct Panel : std::enable_shared_from_this<Panel> {
 
     void resetStars() {
         menu.playClick();
-        game.alert = 0;
-        auto* alerts = game.services.alerts;
-        if (!alerts) {
+        if (!game.services.alerts) {
             game.state.buttonsactive = 1;
             return;
         }
         const ResetTexts& t = resetTexts(game.globallanguage);
         auto self = weak();
-        openAlert([self, alerts, &t] {
+        openAlert([self, &t] {
             auto p = self.lock();
             if (!p) return;
-            auto h = alerts->show(t.title, t.message, {t.no, t.yes}, [self](const eng::AlertEvent& ev) {
+            // A cancel (the back key) declines, like the first button.
+            p->game.showAlert("resetquestion", t.title, t.message, {t.no, t.yes}, [self](const eng::AlertEvent& ev) {
                 auto p = self.lock();
-                if (!p || ev.action != "clicked") return;
-                p->game.alert = 0;
-                if (ev.index == 2) p->confirmReset();
+                if (p && ev.action == "clicked" && ev.index == 2) p->confirmReset();
             });
-            p->game.alert = h.id;
             p->game.state.buttonsactive = 1;
         });
     }
@@ -215,22 +225,20 @@ struct Panel : std::enable_shared_from_this<Panel> {
             arrow->toFront();
             arrow->isVisible = true;
         }
-        game.alert = 0;
-        auto* alerts = game.services.alerts;
-        if (!alerts) return;
+        if (!game.services.alerts) return;
         const LockTexts& t = lockTexts(game.globallanguage);
         auto self = weak();
-        openAlert([self, alerts, &t] {
+        openAlert([self, &t] {
             auto p = self.lock();
             if (!p) return;
-            auto h = alerts->show(t.title, t.message, {t.ok}, [self](const eng::AlertEvent&) {
+            p->game.showAlert("lockalert", t.title, t.message, {t.ok}, [self](const eng::AlertEvent&) {
                 auto p = self.lock();
                 if (!p) return;
                 p->game.state.buttonsactive = 1;
+                // No wash was started: the back key is the menu's own again.
+                p->game.state.returnTo = "nil";
                 if (auto a = p->menu.data.get("helparrow")) a->isVisible = false;
-                p->game.alert = 0;
             });
-            p->game.alert = h.id;
         });
     }
 
@@ -342,11 +350,7 @@ void installSettingsPanel(MainMenuScene& menu) {
     panel->spin(d.gfx["animsel2"], 0, 360, 600);
     panel->pulse(true);
 
-    menu.buttonActions["cancelpopup"] = [panel](eng::DisplayObject&) {
-        if (!panel->busy && panel->isOpen() && !panel->game.functiontocall.empty())
-            panel->game.functiontocall[0] = nullptr;
-        panel->toggleSettings();
-    };
+    menu.buttonActions["cancelpopup"] = [panel](eng::DisplayObject&) { panel->toggleSettings(); };
     for (const char* name : {"soundon", "soundoff"})
         menu.buttonActions[name] = [panel](eng::DisplayObject& b) {
             panel->menu.playClick();

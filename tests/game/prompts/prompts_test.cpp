@@ -68,7 +68,7 @@ protected:
         return hits.empty() ? nullptr : hits.front();
     }
     bool popupOpen() { return menu()->dumpMenu()["ratingOpen"].get<bool>(); }
-    bool slotFilled() { return !game->functiontocall.empty() && game->functiontocall[0]; }
+    bool slotFilled() { return game->dialogs.has(DialogStack::Kind::Popup); }
     void openPopup() {
         menu()->prompts.showratingpopup(menu()->view());
         run(250);
@@ -179,7 +179,6 @@ TEST_P(AnswerTest, AnswerEmptiesTheSlotAndClosesThePopup) {
     EXPECT_FLOAT_EQ(button->y, y + 2);
     engine.queueTouch(1, eng::TouchPhase::Ended, c.x, kButtonY);
     frame();
-    EXPECT_FALSE(slotFilled());
     engine.queueTouch(2, eng::TouchPhase::Ended, c.x, kButtonY);
     if (std::string(c.button) == "yes") {
         EXPECT_FLOAT_EQ(button->y, y);
@@ -192,6 +191,7 @@ TEST_P(AnswerTest, AnswerEmptiesTheSlotAndClosesThePopup) {
     frame();
     run(25);
     EXPECT_FALSE(popupOpen());
+    EXPECT_FALSE(slotFilled());
     EXPECT_EQ(opened, c.pages);
     EXPECT_EQ(game->state.returnTo, "mainmenu");
     run(500);

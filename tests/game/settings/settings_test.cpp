@@ -63,8 +63,7 @@ TEST_F(SettingsTest, GearOpensAndCloseButtonClosesWithTheBackHookSetAndCleared) 
     EXPECT_TRUE(panel->isVisible);
     EXPECT_EQ(game->state.buttonsactive, 0);
     EXPECT_EQ(game->state.returnTo, "mainmenu");
-    ASSERT_FALSE(game->functiontocall.empty());
-    EXPECT_TRUE(game->functiontocall[0]);
+    EXPECT_EQ(game->dialogs.names(), std::vector<std::string>{"settings"});
     run(150);
     EXPECT_GT(panel->alpha, 0);
     EXPECT_LT(panel->alpha, 1);
@@ -73,9 +72,11 @@ TEST_F(SettingsTest, GearOpensAndCloseButtonClosesWithTheBackHookSetAndCleared) 
     EXPECT_EQ(game->state.buttonsactive, 1);
 
     tapClose();
-    EXPECT_FALSE(game->functiontocall[0]);  // emptied as the close begins
+    // Still a dialog while it fades out: the back key has nothing else to do meanwhile.
+    EXPECT_EQ(game->dialogs.names(), std::vector<std::string>{"settings"});
     EXPECT_EQ(game->state.returnTo, "mainmenu");
     run(350);
+    EXPECT_TRUE(game->dialogs.empty());
     EXPECT_FALSE(panel->isVisible);
     EXPECT_FLOAT_EQ(panel->alpha, 0);
     EXPECT_EQ(game->state.returnTo, "nil");
@@ -95,19 +96,23 @@ TEST_F(SettingsTest, BackKeyClosesAndItsReleaseDuringTheFadeIsIgnored) {
     EXPECT_FALSE(menu()->data.group("settings")->isVisible);
     EXPECT_EQ(game->state.returnTo, "nil");
     EXPECT_EQ(game->state.buttonsactive, 1);
-    EXPECT_TRUE(game->functiontocall.empty() || !game->functiontocall[0]);
+    EXPECT_TRUE(game->dialogs.empty());
 }
 
-TEST_F(SettingsTest, ToggleDuringTheOpeningFadeIsIgnored) {
+TEST_F(SettingsTest, BackKeyDuringTheOpeningFadeClosesThePanelOnceOpen) {
     start();
     tapGear();
     run(100);
-    key("down");  // the hook is set, but the panel is still fading in
-    run(300);
-    EXPECT_TRUE(panelOpen());
-    EXPECT_FLOAT_EQ(menu()->data.group("settings")->alpha, 1);
-    EXPECT_EQ(game->state.returnTo, "mainmenu");
+    key("down");  // the panel is still fading in
+    key("up");
+    run(250);
+    EXPECT_LT(menu()->data.group("settings")->alpha, 1);  // on its way out again
+    run(400);
+    EXPECT_FALSE(panelOpen());
+    EXPECT_EQ(game->state.returnTo, "nil");
     EXPECT_EQ(game->state.buttonsactive, 1);
+    EXPECT_TRUE(game->dialogs.empty());
+    EXPECT_FALSE(engine.quitRequested());
 }
 
 TEST_F(SettingsTest, OpenPanelSwallowsTouchesMeantForTheMenuBehind) {
@@ -187,10 +192,10 @@ TEST_F(SettingsTest, ResetNoKeepsTheTotal) {
               (json{{"title", "Delete stars?"},
                     {"message", "Do you really want to set the star counter back to zero?"},
                     {"buttons", {"NO!", "Yes"}}}));
-    EXPECT_NE(game->alert, 0u);
+    EXPECT_TRUE(game->dialogs.has(DialogStack::Kind::Alert));
     EXPECT_EQ(game->state.buttonsactive, 1);
     alerts->press(1);
-    EXPECT_EQ(game->alert, 0u);
+    EXPECT_FALSE(game->dialogs.has(DialogStack::Kind::Alert));
     EXPECT_EQ(game->state.starcounter, 37);
     EXPECT_EQ(starFile(), "37\n");
     EXPECT_EQ(locks(), json(std::vector<bool>(13, false)));
@@ -202,7 +207,7 @@ TEST_F(SettingsTest, ResetYesZeroesTotalFileAndLocksBonusCarsWithThePanelInFront
     tapReset();
     run(20);
     alerts->press(2);
-    EXPECT_EQ(game->alert, 0u);
+    EXPECT_FALSE(game->dialogs.has(DialogStack::Kind::Alert));
     EXPECT_EQ(game->state.starcounter, 0);
     EXPECT_EQ(starFile(), "0\n");
     auto d = menu()->dumpMenu();
@@ -215,21 +220,24 @@ TEST_F(SettingsTest, ResetYesZeroesTotalFileAndLocksBonusCarsWithThePanelInFront
     EXPECT_EQ(game->readStarFile(), 0);
 }
 
-TEST_F(SettingsTest, BackKeyClosesThePanelFirstThenTheResetQuestion) {
+TEST_F(SettingsTest, BackKeyClosesTheResetQuestionFirstThenThePanel) {
     start("5\n");
     openPanel();
     tapReset();
     run(20);
     ASSERT_EQ(alertTitle(), "Delete stars?");
     key("down");
+    EXPECT_EQ(alertTitle(), "");
+    key("up");
+    run(400);
+    EXPECT_TRUE(panelOpen());
+    EXPECT_EQ(game->state.buttonsactive, 1);
+    key("down");
     key("up");
     run(400);
     EXPECT_FALSE(panelOpen());
-    EXPECT_EQ(alertTitle(), "Delete stars?");
-    key("down");
-    EXPECT_EQ(alertTitle(), "");
-    EXPECT_EQ(game->alert, 0u);
-    EXPECT_EQ(game->state.buttonsactive, 1);
+    EXPECT_TRUE(game->dialogs.empty());
+    EXPECT_FALSE(engine.quitRequested());
     EXPECT_EQ(game->state.starcounter, 5);
     EXPECT_EQ(locks()[8], false);
 }
@@ -270,7 +278,7 @@ TEST_F(SettingsTest, LockedCarShowsAlertAndHelpArrowAndStartsNoWash) {
     EXPECT_EQ(alertTitle(), "");
     EXPECT_FALSE(arrow.isVisible);
     EXPECT_EQ(game->state.buttonsactive, 1);
-    EXPECT_EQ(game->alert, 0u);
+    EXPECT_FALSE(game->dialogs.has(DialogStack::Kind::Alert));
     EXPECT_EQ(locks()[8], true);
 
     // A car before the bonus ones still washes.
@@ -299,7 +307,7 @@ TEST_F(SettingsTest, LockedAlertButtonHidesTheArrowAndNextVisitUnlocks) {
               "Du brauchst mehr Sterne, um diesen Bonus Level freizuschalten!");
     alerts->press(1);
     EXPECT_FALSE(obj("helparrow").isVisible);
-    EXPECT_EQ(game->alert, 0u);
+    EXPECT_FALSE(game->dialogs.has(DialogStack::Kind::Alert));
     EXPECT_EQ(game->state.buttonsactive, 1);
 
     // Leave for a wash of car 1 and come back: every car is open again.

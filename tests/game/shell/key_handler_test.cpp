@@ -6,51 +6,100 @@
 namespace cw::test {
 namespace {
 
-// One row: what is open, the master volume before, the key, and what must follow.
-struct KeyCase {
-    const char* what;
-    std::string key, phase;
-    float volumeBefore = 1;
-    bool popupOpen = false;
-    bool alertOpen = false;
-    std::string returnTo = "nil";
-    bool consumed = false;
-    float volumeAfter = 1;
-    int popupCalls = 0;
-    bool alertCancelled = false;
-    bool curtainCloses = false;
+// A dialog the row opens, bottom to top. A popup that fades stays on the stack, closing, after its close.
+struct Dialog {
+    const char* name;
+    bool alert = false;
+    bool fades = false;
 };
 
-TEST(KeyHandler, RulesInOrder) {
+struct Key {
+    std::string name, phase;
+    bool consumed;
+};
+
+struct KeyCase {
+    const char* what;
+    std::vector<Dialog> open;
+    std::string returnTo = "nil";
+    std::vector<Key> keys;
+    std::vector<std::string> closed;    // the dialogs whose close ran (alerts: cancelled), in order
+    std::vector<std::string> leftOpen;  // the stack afterwards, bottom to top
+    bool navigates = false;             // the curtain closes towards returnTo
+    float volumeAfter = 0.5f;
+};
+
+TEST(KeyHandler, BackKeyBelongsToTheTopDialog) {
+    const std::vector<Key> back = {{"back", "down", true}, {"back", "up", true}};
     const KeyCase cases[] = {
-        {.what = "volume up steps by a tenth", .key = "volumeUp", .phase = "down", .volumeBefore = 0.5f,
-         .consumed = true, .volumeAfter = 0.6f},
-        {.what = "volume up at 1 is consumed and changes nothing", .key = "volumeUp", .phase = "down",
-         .volumeBefore = 1, .consumed = true, .volumeAfter = 1},
-        {.what = "volume down steps by a tenth", .key = "volumeDown", .phase = "down", .volumeBefore = 0.3f,
-         .consumed = true, .volumeAfter = 0.2f},
-        {.what = "volume down at 0 is consumed and changes nothing", .key = "volumeDown", .phase = "down",
-         .volumeBefore = 0, .consumed = true, .volumeAfter = 0},
-        {.what = "volume keys win over an open popup", .key = "volumeUp", .phase = "down", .volumeBefore = 0.5f,
-         .popupOpen = true, .consumed = true, .volumeAfter = 0.6f},
-        {.what = "a volume key's release reaches the popup", .key = "volumeUp", .phase = "up", .popupOpen = true,
-         .consumed = true, .popupCalls = 1},
-        {.what = "back down closes the popup", .key = "back", .phase = "down", .popupOpen = true,
-         .returnTo = "mainmenu", .consumed = true, .popupCalls = 1},
-        {.what = "popup wins over an alert", .key = "back", .phase = "down", .popupOpen = true, .alertOpen = true,
-         .consumed = true, .popupCalls = 1},
-        {.what = "an alert is cancelled by any key", .key = "back", .phase = "down", .alertOpen = true,
-         .consumed = true, .alertCancelled = true},
-        {.what = "an alert is cancelled by a release too", .key = "volumeDown", .phase = "up", .alertOpen = true,
-         .consumed = true, .alertCancelled = true},
-        {.what = "back up with returnTo nil is left to the platform", .key = "back", .phase = "up",
-         .consumed = false},
-        {.what = "back down with returnTo nil is not consumed", .key = "back", .phase = "down",
-         .returnTo = "mainmenu", .consumed = false},
-        {.what = "back up returns behind the curtain", .key = "back", .phase = "up", .returnTo = "mainmenu",
-         .consumed = true, .curtainCloses = true},
-        {.what = "an unknown key is not consumed", .key = "menu", .phase = "down", .returnTo = "mainmenu",
-         .consumed = false},
+        {.what = "volume keys step the volume and leave a popup alone",
+         .open = {{"settings"}},
+         .keys = {{"volumeUp", "down", true}, {"volumeUp", "up", true}, {"volumeUp", "down", true},
+                  {"volumeUp", "up", true}},
+         .leftOpen = {"settings"},
+         .volumeAfter = 0.7f},
+        {.what = "volume keys leave an alert alone",
+         .open = {{"lockalert", true}},
+         .keys = {{"volumeDown", "down", true}, {"volumeDown", "up", true}},
+         .leftOpen = {"lockalert"},
+         .volumeAfter = 0.4f},
+        {.what = "back closes a popup on its press; the release does not navigate",
+         .open = {{"rating"}},
+         .returnTo = "mainmenu",
+         .keys = back,
+         .closed = {"rating"}},
+        {.what = "back cancels an alert on its press; the release does not navigate",
+         .open = {{"lockalert", true}},
+         .returnTo = "mainmenu",
+         .keys = back,
+         .closed = {"lockalert"}},
+        {.what = "the play scene's alert: closed, the wash is not left",
+         .open = {{"showalert", true}},
+         .returnTo = "mainmenu",
+         .keys = back,
+         .closed = {"showalert"}},
+        {.what = "nested: one press closes only the question over the panel",
+         .open = {{"settings"}, {"resetquestion", true}},
+         .returnTo = "mainmenu",
+         .keys = back,
+         .closed = {"resetquestion"},
+         .leftOpen = {"settings"}},
+        {.what = "nested: two presses close the question, then the panel, and never quit",
+         .open = {{"settings"}, {"resetquestion", true}},
+         .keys = {{"back", "down", true}, {"back", "up", true}, {"back", "down", true}, {"back", "up", true}},
+         .closed = {"resetquestion", "settings"}},
+        {.what = "nested popups: the rating popup over the panel goes first",
+         .open = {{"settings"}, {"rating"}},
+         .returnTo = "mainmenu",
+         .keys = back,
+         .closed = {"rating"},
+         .leftOpen = {"settings"}},
+        {.what = "a press while the panel still fades out does nothing more",
+         .open = {{"settings", false, true}},
+         .returnTo = "mainmenu",
+         .keys = {{"back", "down", true}, {"back", "up", true}, {"back", "down", true}, {"back", "up", true}},
+         .closed = {"settings"},
+         .leftOpen = {"settings"}},
+        {.what = "a held key's repeated press closes one dialog only",
+         .open = {{"settings"}, {"rating"}},
+         .keys = {{"back", "down", true}, {"back", "down", true}, {"back", "down", true}, {"back", "up", true}},
+         .closed = {"rating"},
+         .leftOpen = {"settings"}},
+        {.what = "a release without its press while a dialog is up does nothing",
+         .open = {{"howto"}},
+         .returnTo = "mainmenu",
+         .keys = {{"back", "up", true}},
+         .leftOpen = {"howto"}},
+        {.what = "other keys do not reach dialogs",
+         .open = {{"howto"}},
+         .keys = {{"Return", "down", false}, {"Return", "up", false}},
+         .leftOpen = {"howto"}},
+        {.what = "nothing open and nothing to return to: left to the platform",
+         .keys = {{"back", "down", false}, {"back", "up", false}}},
+        {.what = "nothing open: the release returns behind the curtain",
+         .returnTo = "mainmenu",
+         .keys = {{"back", "down", false}, {"back", "up", true}},
+         .navigates = true},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,31 +108,42 @@ TEST(KeyHandler, RulesInOrder) {
         Game& g = *rig.game;
         g.start();
         rig.runFor(300);
-        int calls = 0;
-        std::string heard;
-        rig.audio->setMasterVolume(c.volumeBefore);
-        if (c.popupOpen) g.functiontocall = {[&] { ++calls; }};
-        if (c.alertOpen)
-            g.alert = rig.alerts->show("Title", "Message", {"O.k."}, [&](const eng::AlertEvent& e) {
-                                    heard = e.action;
-                                }).id;
+        rig.audio->setMasterVolume(0.5f);
+        std::vector<std::string> closed;
+        for (const Dialog& d : c.open) {
+            std::string name = d.name;
+            if (d.alert) {
+                g.showAlert(name, "Title", "Message", {"O.k."}, [&closed, name](const eng::AlertEvent& e) {
+                    if (e.action == "cancelled") closed.push_back(name);
+                });
+                continue;
+            }
+            auto id = std::make_shared<DialogStack::Id>();
+            *id = g.openDialog(name, [&g, &closed, name, id, fades = d.fades] {
+                closed.push_back(name);
+                if (!fades) g.dialogs.remove(*id);
+            });
+        }
         g.state.returnTo = c.returnTo;
         g.lastlevel = 5;
         g.objectnumber = 7;
         g.state.buttonsactive = 0;
 
-        EXPECT_EQ(g.onKeyEvent({c.key, c.phase}), c.consumed);
+        for (const Key& k : c.keys) EXPECT_EQ(g.onKeyEvent({k.name, k.phase}), k.consumed) << k.name << " " << k.phase;
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(g.dialogs.names(), c.leftOpen);
+        EXPECT_EQ(rig.alerts->isOpen(), std::any_of(c.open.begin(), c.open.end(), [&](const Dialog& d) {
+                      return d.alert && std::find(closed.begin(), closed.end(), d.name) == closed.end();
+                  }));
+        // Cancelling a menu dialog with the key reopens the menu's gate.
+        const bool alertCancelled = std::any_of(c.open.begin(), c.open.end(), [&](const Dialog& d) {
+            return d.alert && std::find(closed.begin(), closed.end(), d.name) != closed.end();
+        });
+        EXPECT_EQ(g.state.buttonsactive, alertCancelled ? 1 : 0);
         EXPECT_FLOAT_EQ(rig.audio->masterVolume(), c.volumeAfter);
-        EXPECT_EQ(calls, c.popupCalls);
-        EXPECT_EQ(heard == "cancelled", c.alertCancelled);
-        EXPECT_EQ(rig.alerts->isOpen(), c.alertOpen && !c.alertCancelled);
-        if (c.alertCancelled) {
-            EXPECT_EQ(g.alert, 0u);
-            EXPECT_EQ(g.state.buttonsactive, 1);
-        }
-        EXPECT_EQ(g.ls->closing(), c.curtainCloses);
-        EXPECT_EQ(g.lastlevel, c.curtainCloses ? 1 : 5);
-        EXPECT_EQ(g.objectnumber, c.curtainCloses ? 1 : 7);
+        EXPECT_EQ(g.ls->closing(), c.navigates);
+        EXPECT_EQ(g.lastlevel, c.navigates ? 1 : 5);
+        EXPECT_EQ(g.objectnumber, c.navigates ? 1 : 7);
     }
 }
 
@@ -99,52 +159,48 @@ TEST(KeyHandler, VolumeStepsStayExact) {
     EXPECT_FLOAT_EQ(rig.audio->masterVolume(), 0.7f);
 }
 
-// Settings open, back pressed and released 100 ms later: both call the close operation, the slot is
-// empty 300 ms after the press, and the back key is then the platform's again.
-TEST(KeyHandler, BackPressAndReleaseWithPopupOpen) {
+// Through the engine's key router: the back release that nothing consumes quits, one that closed a
+// dialog never does.
+TEST(KeyHandler, OnlyABackPressWithNothingOpenQuits) {
     ShellRig rig;
     rig.registerWithProbes();
     Game& g = *rig.game;
     g.start();
     rig.runFor(300);
-    int calls = 0;
-    g.functiontocall = {[&] { ++calls; }};
-    g.state.returnTo = "nil";
+    g.showAlert("lockalert", "Title", "Message", {"O.k."}, nullptr);
     rig.engine.queueKey("back", "down");
-    rig.runFor(100);
+    rig.runFrames(1);
+    EXPECT_FALSE(rig.alerts->isOpen());
     rig.engine.queueKey("back", "up");
     rig.runFrames(1);
-    EXPECT_EQ(calls, 2);
     EXPECT_FALSE(rig.engine.quitRequested());
-    rig.runFor(250);
-    ASSERT_FALSE(g.functiontocall.empty());
-    EXPECT_FALSE(g.functiontocall[0]);
+    rig.engine.queueKey("back", "down");
+    rig.runFrames(1);
     rig.engine.queueKey("back", "up");
     rig.runFrames(1);
-    EXPECT_EQ(calls, 2);
     EXPECT_TRUE(rig.engine.quitRequested());
 }
 
-// A dialog open: the press closes it and opens the menu's gate; the release then follows the back rule.
-TEST(KeyHandler, DialogClosesOnPressAndReleaseGoesBack) {
+// A scene's dialogs go when the scene is left, without their listeners or close operations; another
+// scene's dialog stays.
+TEST(DialogStack, LeavingASceneDropsItsDialogsSilently) {
     ShellRig rig;
     rig.registerWithProbes();
     Game& g = *rig.game;
     g.start();
-    rig.runFor(300);
-    g.alert = rig.alerts->show("Title", "Message", {"O.k."}, nullptr).id;
-    g.state.returnTo = "mainmenu";
-    rig.engine.queueKey("back", "down");
-    rig.runFrames(1);
-    EXPECT_EQ(g.alert, 0u);
+    g.state.nextscene = "levels.level1";
+    rig.runFor(1500);
+    ASSERT_EQ(rig.engine.scenes->currentName(), "levels.level1");
+    int heard = 0, closes = 0;
+    g.openDialog("rating", [&] { ++closes; });
+    g.showAlert("showalert", "Not enough stars!", "Message", {"O.k."}, [&](const eng::AlertEvent&) { ++heard; });
+    g.dialogs.push({DialogStack::Kind::Popup, "elsewhere", [&] { ++closes; }}, "mainmenu");
+    g.blendinLoadingScreen("mainmenu");
+    rig.runFor(1700);
     EXPECT_FALSE(rig.alerts->isOpen());
-    EXPECT_EQ(g.state.buttonsactive, 1);
-    EXPECT_FALSE(g.ls->closing());
-    rig.engine.queueKey("back", "up");
-    rig.runFrames(1);
-    EXPECT_TRUE(g.ls->closing());
-    EXPECT_EQ(g.state.buttonsactive, 1);  // the curtain closes only the level's gate
-    EXPECT_EQ(g.buttonsactive, 0);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(g.dialogs.names(), std::vector<std::string>{"elsewhere"});
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST(StartUp, GlobalsAndChromebookOffset) {
         EXPECT_EQ(g.objectnumber, 1);
         EXPECT_EQ(g.lastlevel, 1);
         EXPECT_EQ(g.werbungon, 1);
-        EXPECT_TRUE(g.functiontocall.empty());
+        EXPECT_TRUE(g.dialogs.empty());
         EXPECT_NE(g.starpath.find("starcountVelmo.txt"), std::string::npos);
         // The cover lies beneath the scene layer.
         auto cover = g.whiteBG.lock();
