@@ -164,6 +164,10 @@ bool App::ensureRenderer(std::string* error) {
         if (error) *error = why;
         return false;
     }
+    if (!options.headless && media) {
+        if (auto icon = media->paths().find("icons/hicolor/64x64/apps/carwash.png")) window_->setIcon(*icon);
+        else log::line("window icon not found in the asset folders");
+    }
     auto gl = std::make_unique<GlRenderer>(window_.get());
     gl->setClearColor(clearColor_);
     renderer_ = std::move(gl);

@@ -1,6 +1,7 @@
 // assetgen OUTDIR                      draw every image and make every sound of the manifest into OUTDIR
 // assetgen --contact-sheet OUT.png DIR [FILTER]   one labelled PNG of every image (paths containing FILTER)
 // assetgen --car-preview OUT.png DIR              the twelve cars put together from their parts
+// The program's icons go to OUTDIR/icons/hicolor/ with the rest (the window shows one, the desktop installs them).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/app_icon.h"
 #include "tools/assetgen/audio.h"
 #include "tools/assetgen/contact_sheet.h"
 #include "tools/assetgen/draw.h"
@@ -110,6 +112,10 @@ int generate(const std::string& manifestFile, const std::string& outDir) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < n; ++t) threads.emplace_back(worker);
     for (auto& t : threads) t.join();
+    if (std::string err; !writeAppIcons(outDir + "/icons", err)) {
+        std::fprintf(stderr, "assetgen: %s\n", err.c_str());
+        ++failures;
+    }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("assetgen: %zu files into %s in %.1f s on %u threads%s\n", jobs.size(), outDir.c_str(), secs, n,
                 failures ? " (with failures)" : "");

@@ -35,7 +35,10 @@ void pollSdlEvents(Window& window, InputSink& sink) {
         switch (e.type) {
             case SDL_QUIT: sink.quit(); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    // SDL also posts a quit for the last window; a close alone must end the game too.
+                    sink.quit();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     sink.focus(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     sink.focus(true);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 
@@ -61,6 +62,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
         if (!w) log::line("offscreen video unavailable (" + why + "); using a hidden window");
     }
     if (!w) {
+        // The desktop matches the window to its entry (and so to its icon) by this name.
+        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "carwash");
+        SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "com.example.carwash");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !createContext(w, ctx, o, flags)) {
             if (error) *error = SDL_GetError();
             return nullptr;
@@ -101,6 +105,17 @@ int Window::refreshRate() const {
     int idx = SDL_GetWindowDisplayIndex(win(window_));
     if (idx >= 0 && SDL_GetCurrentDisplayMode(idx, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
     return 60;
+}
+
+bool Window::setIcon(const std::string& pngFile) {
+    SDL_Surface* icon = IMG_Load(pngFile.c_str());
+    if (!icon) {
+        log::line("window icon " + pngFile + " unreadable: " + IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(win(window_), icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void Window::resize(int w, int h) { SDL_SetWindowSize(win(window_), w, h); }

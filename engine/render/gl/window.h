@@ -32,6 +32,9 @@ public:
     bool headless() const { return headless_; }
     // Display refresh rate in Hz (60 when unknown).
     int refreshRate() const;
+    // The window's icon in the task bar and the title bar, from a PNG file; false (and a console line) if
+    // the file cannot be read.
+    bool setIcon(const std::string& pngFile);
     // Resizes the window (tests of other aspect ratios).
     void resize(int w, int h);
 
