@@ -1,7 +1,11 @@
 #include "engine/platform/fonts.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
+
+#include "engine/platform/font_lookup.h"
 
 namespace eng {
 namespace {
@@ -51,8 +55,10 @@ Script scriptOf(std::string_view utf8) {
 }
 
 std::string fontFileFor(std::string_view utf8, bool bold) {
+    const Script script = scriptOf(utf8);
+    if (std::string system = systemFontFor(script, bold); !system.empty()) return system;
     const char* want = bold ? FontFiles::kLatinBold : FontFiles::kLatin;
-    switch (scriptOf(utf8)) {
+    switch (script) {
         case Script::Cjk:
             want = bold ? FontFiles::kCjkBold : FontFiles::kCjk;
             break;
@@ -69,10 +75,14 @@ std::string fontFileFor(std::string_view utf8, bool bold) {
 
 std::vector<std::string> fontFallbackChain(bool bold) {
     std::vector<std::string> out;
-    for (const char* f :
-         {bold ? FontFiles::kLatinBold : FontFiles::kLatin, bold ? FontFiles::kCjkBold : FontFiles::kCjk,
-          bold ? FontFiles::kThaiBold : FontFiles::kThai})
-        if (installed(f)) out.push_back(f);
+    const std::pair<Script, const char*> faces[] = {{Script::Latin, bold ? FontFiles::kLatinBold : FontFiles::kLatin},
+                                                    {Script::Cjk, bold ? FontFiles::kCjkBold : FontFiles::kCjk},
+                                                    {Script::Thai, bold ? FontFiles::kThaiBold : FontFiles::kThai}};
+    for (const auto& [script, packaged] : faces) {
+        std::string f = systemFontFor(script, bold);
+        if (f.empty() && installed(packaged)) f = packaged;
+        if (!f.empty() && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+    }
     return out;
 }
 

@@ -6,9 +6,10 @@
 
 namespace eng {
 
-// Fonts of Debian's font packages, by fixed path (no fontconfig): DejaVu Sans for Latin (Vietnamese
-// included), Greek and Cyrillic; Noto Sans CJK for Chinese, Japanese and Korean; Loma for Thai (it has
-// Latin letters and punctuation too), else Noto Sans Thai (which has none).
+// The faces of Debian's font packages the game is drawn with, where they are installed: the fallback when
+// fontconfig offers no face for a script. DejaVu Sans for Latin (Vietnamese included), Greek and Cyrillic;
+// Noto Sans CJK for Chinese, Japanese and Korean; Loma for Thai (it has Latin letters and punctuation too),
+// else Noto Sans Thai (which has none).
 struct FontFiles {
     static constexpr const char* kLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -31,8 +32,8 @@ Script scriptOf(std::string_view utf8);
 std::string breakUnspacedLines(const std::string& utf8, float maxWidth,
                                const std::function<float(const std::string&)>& widthOf);
 
-// The font file that covers the text, falling back to DejaVu Sans when the better one is not
-// installed, and to "" (the renderer's default face) when none is.
+// The font file that covers the text: fontconfig's choice for its script, else the packaged face (falling
+// back to DejaVu Sans when the better one is not installed), else "" (the renderer's default face).
 std::string fontFileFor(std::string_view utf8, bool bold = false);
 
 // Every face in the order a glyph should be looked up, for renderers that fall back per glyph
