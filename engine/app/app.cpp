@@ -59,7 +59,15 @@ struct App::Hooks {
 App::App(Options o)
     : options(std::move(o)),
       engine(options.script.empty() ? Clock::Mode::RealTime : Clock::Mode::FixedStep, seedFrom(options)),
-      hooks_(std::make_unique<Hooks>()) {}
+      hooks_(std::make_unique<Hooks>()) {
+    if (options.script.empty()) {
+        // Real play: the tools' whole seconds are the wall clock's, and so are the menu's re-seeds
+        // unless the run was given a seed to repeat.
+        const auto wall = std::chrono::system_clock::now().time_since_epoch();
+        engine.clock.setWallEpochMs(std::chrono::duration_cast<std::chrono::milliseconds>(wall).count());
+        if (!options.seed) engine.random.followWallClock();
+    }
+}
 
 App::~App() {
     // The engine's scenes may still stop sounds as they go; audio and dialogs outlive them.

@@ -19,7 +19,7 @@ double Clock::advance(double measuredMs) {
 }
 
 int64_t Clock::wallSeconds() const {
-    return epochSec_ + static_cast<int64_t>(std::floor(nowMs_ / 1000.0));
+    return static_cast<int64_t>(std::floor((static_cast<double>(epochMs_) + nowMs_) / 1000.0));
 }
 
 }  // namespace eng

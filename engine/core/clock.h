@@ -15,7 +15,10 @@ public:
     static constexpr int64_t kScriptedEpochSec = 1767225600;  // 2026-01-01 00:00:00 UTC
 
     explicit Clock(Mode mode = Mode::FixedStep, int64_t epochSec = kScriptedEpochSec)
-        : mode_(mode), epochSec_(epochSec) {}
+        : mode_(mode), epochMs_(epochSec * 1000) {}
+
+    // Real play: the wall clock (ms since 1970) at content time 0.
+    void setWallEpochMs(int64_t epochMs) { epochMs_ = epochMs; }
 
     Mode mode() const { return mode_; }
     double nowMs() const { return nowMs_; }
@@ -29,7 +32,7 @@ public:
 
 private:
     Mode mode_;
-    int64_t epochSec_;
+    int64_t epochMs_;
     double nowMs_ = 0.0;
     double lastStepMs_ = 0.0;
     int64_t frames_ = 0;

@@ -4,11 +4,24 @@
 
 namespace eng {
 
+class Clock;
+
 // Uniform whole numbers between two inclusive bounds, reproducible from a seed.
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
-    void reseed(uint64_t seed) { gen_.seed(seed); }
+    // Starts the stream anew from `seed`, which also becomes the seed the later re-seeds from the clock
+    // derive from.
+    void reseed(uint64_t seed) {
+        runSeed_ = seed;
+        gen_.seed(seed);
+    }
+    // The game's "re-seed from the clock's whole seconds". In real play that is the wall clock's whole
+    // seconds. A run that keeps its seed (scripted, or started with a seed) mixes that seed with the
+    // content time's whole seconds instead, so the run repeats and different seeds give different games.
+    void reseedFromClock(const Clock& clock);
+    // Real play: re-seeds follow the wall clock, as on a device.
+    void followWallClock() { wallClock_ = true; }
     // Uniform in [lo, hi]; the bounds may come in either order.
     int between(int lo, int hi);
     // Uniform in [1, n], like a die with n faces; n < 1 gives 1.
@@ -18,6 +31,8 @@ public:
 
 private:
     std::mt19937_64 gen_;
+    uint64_t runSeed_ = 1;
+    bool wallClock_ = false;
 };
 
 }  // namespace eng

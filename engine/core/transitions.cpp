@@ -71,6 +71,16 @@ void Transitions::cancel(TransitionHandle h) {
     if (lookup(h)) cancelIndex(h.index - 1);
 }
 
+void Transitions::shift(TransitionHandle h, const float* field, float delta) {
+    Slot* s = lookup(h);
+    if (!s || !s->started) return;
+    for (auto& p : s->props) {
+        if (p.p.field != field) continue;
+        p.from += delta;
+        p.to += delta;
+    }
+}
+
 void Transitions::cancelTag(const std::string& tag) {
     for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].used && slots_[i].tag == tag) cancelIndex(i);

@@ -60,6 +60,9 @@ public:
     void pauseAll();
     void resumeAll();
     bool isActive(TransitionHandle h) const;
+    // Moves a running transition's path on `field` by `delta`, so that it carries on from where the caller
+    // just put the object instead of dragging it back. One not yet begun reads its start later anyway.
+    void shift(TransitionHandle h, const float* field, float delta);
 
     void update(double nowMs);
     void setNow(double nowMs) { nowMs_ = nowMs; }

@@ -22,7 +22,7 @@ struct Ambience : MenuPart<Ambience> {
 
     int rnd(double lo, double hi) { return g.engine.random.between(static_cast<int>(lo), static_cast<int>(hi)); }
     // The bubbles' and stars' dice are re-seeded from the clock's whole seconds.
-    void reseed() { g.engine.random.reseed(static_cast<uint64_t>(g.engine.clock.nowMs() / 1000)); }
+    void reseed() { g.engine.random.reseedFromClock(g.engine.clock); }
 
     // The sky's objects go between the sky and the landscape.
     void intoSky(eng::Group& view, std::shared_ptr<eng::DisplayObject> o) {
@@ -191,6 +191,7 @@ struct Ambience : MenuPart<Ambience> {
     // ---- bubbles and the bonus star --------------------------------------------------------------
 
     std::map<int, std::pair<float, float>> lastTouch;  // by bubble: the finger's last place
+    std::map<int, eng::TransitionHandle> swayLeg;        // by bubble: the sway's running leg
 
     void buildBonusStar(eng::Group& gui) {
         auto dust = emitter(gui, "sternchen.json");
@@ -249,14 +250,13 @@ struct Ambience : MenuPart<Ambience> {
                           auto x = w.lock();
                           if (!x) return;
                           x->respawnBubble(k);
-                          x->rise(k);
                       }});
     }
 
     void sway(int k, int direction) {
         auto* grp = bubble(k);
         if (!grp) return;
-        g.transitionBy(*grp, {{"x", static_cast<float>(direction * rnd(32, 128))}},
+        swayLeg[k] = g.transitionBy(*grp, {{"x", static_cast<float>(direction * rnd(32, 128))}},
                        {.timeMs = static_cast<double>(rnd(1200, 2000)), .delayMs = direction > 0 ? 1.0 : 0.0,
                         .easing = ease::inOutQuad, .tag = tag(k), .onComplete = [w = weak(), k, direction] {
                             if (auto x = w.lock()) x->sway(k, -direction);
@@ -271,6 +271,7 @@ struct Ambience : MenuPart<Ambience> {
     void respawnBubble(int k) {
         auto* grp = bubble(k);
         if (!grp) return;
+        const float oldX = grp->x;
         const int a = rnd(2, 38);
         reseed();
         const int b = rnd(1, 40);
@@ -292,6 +293,9 @@ struct Ambience : MenuPart<Ambience> {
         const auto& L = g.layout;
         grp->x = static_cast<float>(rnd(L.W * 0.3, L.W * 0.7));
         grp->y = L.H - L.soY + 64;
+        // The sway goes on from the new place; left alone it would drag the bubble back to its old track.
+        g.engine.transitions.shift(swayLeg[k], &grp->x, grp->x - oldX);
+        rise(k);
     }
 
     void bubbleTouch(int k, eng::TouchEvent& ev) {
