@@ -1,5 +1,8 @@
 #include "game/shell/loading_screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/display/tween.h"
 #include "game/shell/game.h"
 
@@ -65,23 +68,37 @@ bool LoadingScreen::generateData() {
     return true;
 }
 
-void LoadingScreen::move(const Offsets& to, std::function<void()> done) {
+void LoadingScreen::move(const Offsets& to, double share, std::function<void()> done) {
+    auto& tr = game_.engine.transitions;
+    for (auto& h : movement_) tr.cancel(h);
+    movement_.clear();
     auto b = bg.lock();
     if (!b) {
         if (done) done();
         return;
     }
-    auto& tr = game_.engine.transitions;
     // The top edge accelerates and arrives 100 ms before the bottom edge: the curtain swings.
-    transitions_.push_back(eng::transitionTo(tr, *b, {{"path.x1", to.x1}, {"path.x4", to.x4}},
-                                             {.timeMs = 1500, .delayMs = 1, .easing = eng::easing::inQuad}));
-    transitions_.push_back(eng::transitionTo(tr, *b, {{"path.x2", to.x2}, {"path.x3", to.x3}},
-                                             {.timeMs = 1600, .delayMs = 1, .easing = eng::easing::linear,
-                                              .onComplete = std::move(done)}));
+    movement_.push_back(eng::transitionTo(tr, *b, {{"path.x1", to.x1}, {"path.x4", to.x4}},
+                                          {.timeMs = 1500 * share, .delayMs = 1, .easing = eng::easing::inQuad}));
+    movement_.push_back(eng::transitionTo(tr, *b, {{"path.x2", to.x2}, {"path.x3", to.x3}},
+                                          {.timeMs = 1600 * share, .delayMs = 1, .easing = eng::easing::linear,
+                                           .onComplete = std::move(done)}));
+}
+
+double LoadingScreen::shareLeft(const Offsets& to) const {
+    const Offsets open = openOffsets(), closed = closedOffsets(), now = currentOffsets();
+    auto part = [](float from, float at, float full) { return full == 0 ? 0.0 : std::fabs(at - from) / std::fabs(full); };
+    double share = std::max({part(now.x1, to.x1, open.x1 - closed.x1), part(now.x2, to.x2, open.x2 - closed.x2),
+                             part(now.x3, to.x3, open.x3 - closed.x3), part(now.x4, to.x4, open.x4 - closed.x4)});
+    return std::clamp(share, 0.0, 1.0);
 }
 
 void LoadingScreen::blendinLoadingScreen(std::optional<std::string> target) {
     if (closing_) return;
+    // Asked to close while still opening: it turns around from where it stands, in the time the way
+    // back takes, and the opening's end (which would drop the shield) never comes.
+    const double share = opening_ ? shareLeft(closedOffsets()) : 1.0;
+    opening_ = false;
     closing_ = true;
     game_.buttonsactive = 0;
     if (auto b = bg.lock()) b->isVisible = true;
@@ -93,19 +110,22 @@ void LoadingScreen::blendinLoadingScreen(std::optional<std::string> target) {
             volumeSet_ = true;
         }
     }
-    move(closedOffsets(), [this, target = std::move(target)] {
+    move(closedOffsets(), share, [this, target = std::move(target)] {
         closing_ = false;
+        movement_.clear();
         game_.changescene2(target);
     });
 }
 
 void LoadingScreen::blendoutLoadingScreen() {
-    if (opening_) return;
+    // A close already asked for wins: the scene is about to change again.
+    if (opening_ || closing_) return;
     opening_ = true;
     if (auto* audio = game_.services.audio) audio->play(curtain, {.channel = kChannel});
-    move(openOffsets(), [this] {
+    move(openOffsets(), 1.0, [this] {
         if (auto o = overlay.lock()) o->isVisible = false;
         opening_ = false;
+        movement_.clear();
     });
 }
 

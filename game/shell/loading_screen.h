@@ -24,9 +24,10 @@ public:
 
     // Builds the curtain open. Returns true.
     bool generateData();
-    // Closes the curtain, then changes scene to target (state.nextscene when none). Ignored while closing.
+    // Closes the curtain, then changes scene to target (state.nextscene when none). Ignored while closing;
+    // during an opening the curtain turns around from where it stands. The shield stays up throughout.
     void blendinLoadingScreen(std::optional<std::string> target = std::nullopt);
-    // Opens the curtain. Ignored while opening.
+    // Opens the curtain. Ignored while opening and while a close is under way.
     void blendoutLoadingScreen();
 
     struct Offsets {
@@ -45,13 +46,16 @@ public:
     eng::SoundId curtain;
 
 private:
-    void move(const Offsets& to, std::function<void()> done);
+    // Moves every corner to `to`; share (0..1) scales the full 1500/1600 ms of a whole movement.
+    void move(const Offsets& to, double share, std::function<void()> done);
+    // How much of a whole movement lies between where the curtain stands and `to`.
+    double shareLeft(const Offsets& to) const;
 
     Game& game_;
     bool closing_ = false;
     bool opening_ = false;
     bool volumeSet_ = false;
-    std::vector<eng::TransitionHandle> transitions_;
+    std::vector<eng::TransitionHandle> movement_;  // the movement under way
 };
 
 }  // namespace cw
