@@ -55,7 +55,7 @@ for run, press in (("opening", 11700), ("early", 10800)):
     check(f"{run}: the menu's curtain opened", (m["curtain"]["shield"], m["curtain"]["opening"]) == (False, False), m["curtain"])
 
 if fails:
-    print("\n".join(fails[:20]))
+    print("\n".join(f[:200] for f in fails))
     sys.exit(1)
 print("curtain turnaround: ok")
 PY
