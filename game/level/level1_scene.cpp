@@ -57,7 +57,6 @@ void Level1Scene::show(eng::ScenePhase phase) {
     if (phase == eng::ScenePhase::Will) {
         game.state.returnTo = "mainmenu";
         game.engine.touch.setMultitouch(false);
-        game.calledbybutton = false;
         level_ = std::make_unique<Level>(*host_);
         level_->loadstuff(view(), game.state.starcounter, game.state.nextscene);
         return;
@@ -79,6 +78,12 @@ void Level1Scene::destroy() {
     if (!level_) return;
     level_->deletestuff();
     level_.reset();
+}
+
+bool Level1Scene::creditStars(int n) {
+    if (!level_) return false;
+    level_->countupnow(n);
+    return true;
 }
 
 nlohmann::json Level1Scene::dumpLevel() {

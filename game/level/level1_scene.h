@@ -17,6 +17,7 @@ public:
     void hide(eng::ScenePhase phase) override;
     void destroy() override;
     nlohmann::json dumpLevel() override;
+    bool creditStars(int n) override;
 
     Level* level() { return level_.get(); }
 

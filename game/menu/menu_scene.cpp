@@ -52,8 +52,9 @@ void MainMenuScene::show(ScenePhase phase) {
     auto& s = game.state;
     if (phase == ScenePhase::Will) {
         s.returnTo = "nil";
+        // The scene object may be shown again without being rebuilt (a reload through the relay).
+        washChosen = false;
         game.engine.touch.setMultitouch(true);
-        game.calledbybutton = false;
         game.sessioncounter += 1;
         language_ = game.globallanguage;
 
@@ -316,7 +317,7 @@ bool MainMenuScene::carouselTouch(eng::TouchEvent& ev) {
     const bool focused = pad && padTouch_ == ev.id && router.focus(ev.id) == pad.get();
     switch (ev.phase) {
         case TouchPhase::Began:
-            if (game.state.buttonsactive != 1 || !pad) break;
+            if (washChosen || game.state.buttonsactive != 1 || !pad) break;
             game.state.buttonsactive = 0;
             router.setFocus(pad.get(), ev.id);
             padTouch_ = ev.id;
@@ -349,7 +350,8 @@ bool MainMenuScene::carouselTouch(eng::TouchEvent& ev) {
             if (ev.phase == TouchPhase::Cancelled) snapBack();
             router.setFocus(nullptr, ev.id);
             padTouch_.reset();
-            game.state.buttonsactive = 1;
+            // A chosen wash keeps the gate shut until the menu has gone.
+            if (!washChosen) game.state.buttonsactive = 1;
             break;
         }
     }
@@ -450,6 +452,7 @@ void MainMenuScene::startWash(const std::string& sceneName, int n, bool locked) 
     if (!locked) {
         game.state.nextscene = sceneName;
         game.objectnumber = n;
+        washChosen = true;
     } else {
         lockedMark = true;
         if (onLockedTile) onLockedTile(n);
@@ -495,7 +498,7 @@ bool MainMenuScene::menuButtonTouch(eng::TouchEvent& ev) {
     if (router.focus(ev.id) != button) return true;
     // One touch acts at most once, on its first move or its release.
     router.setFocus(nullptr, ev.id);
-    if (game.state.buttonsactive != 1) return true;
+    if (washChosen || game.state.buttonsactive != 1) return true;
     game.state.buttonsactive = 0;
 
     auto keep = button->shared_from_this();
@@ -514,6 +517,12 @@ void MainMenuScene::printStars() {
     const auto& L = game.layout;
     printed_ = std::to_string(game.state.starcounter) + " ";
     game.fonttasks->ManiacPrint(printed_, L.W * 0.94f - L.soX - game.chromebookoffset, L.soY + 14);
+}
+
+bool MainMenuScene::creditStars(int n) {
+    if (!onCreditStars) return false;
+    onCreditStars(n);
+    return true;
 }
 
 // ---- dump -------------------------------------------------------------------------------------------

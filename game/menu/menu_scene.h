@@ -32,6 +32,7 @@ public:
     void hide(eng::ScenePhase phase) override;
     void destroy() override;
     nlohmann::json dumpMenu() override;
+    bool creditStars(int n) override;
 
     MenuData data;
     MenuPrompts prompts;
@@ -44,6 +45,8 @@ public:
     std::vector<std::string> wiredButtons{"btn_settings", "btn_reward", "btn_right", "btn_left",
                                           "settingscancel", "btn_soundon", "btn_soundoff", "rate",
                                           "btn_setbackstar", "howtobutton", "cancelhowto"};
+    // Adds stars to the menu's total with the reward's sound, digits, file and burst.
+    std::function<void(int stars)> onCreditStars;
     // Runs for a tapped tile that is locked, before its press animation.
     std::function<void(int tile)> onLockedTile;
     // The panels' own steps at the end of show "did" and at the start of hide "will", by panel name
@@ -79,6 +82,9 @@ public:
     eng::Ref<eng::Group> carousel;
     // Set while a locked tile's press animation runs.
     bool lockedMark = false;
+    // A car's wash has been chosen: from then on the carousel and the buttons take no input, so the
+    // car that drives in is the car that was tapped.
+    bool washChosen = false;
 
 private:
     void intro();

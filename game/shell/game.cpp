@@ -207,7 +207,24 @@ void Game::adNetworkListener(const std::string& phase) {
             calledbybutton = false;
         }
         if (adNetwork) adNetwork->load(eng::AdNetwork::kRewardedVideo);
+        creditReward();
+    } else if (phase == "closed") {
+        // The button's video is over: a later reward was not asked for by it.
+        calledbybutton = false;
     }
+}
+
+void Game::creditReward() {
+    if (!rewardWatched) return;
+    auto* scene = dynamic_cast<GameScene*>(engine.scenes->current());
+    if (scene && scene->creditStars(kRewardStars)) {
+        rewardWatched = false;
+        return;
+    }
+    // Between scenes the file holds the newest total (the play scene does not write starcounter back).
+    rewardWatched = false;
+    state.starcounter = readStarFile() + kRewardStars;
+    writeStarFile(state.starcounter);
 }
 
 void Game::onSystemEvent(const std::string& type) {

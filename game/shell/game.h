@@ -167,6 +167,10 @@ public:
     DialogStack::Id showAlert(const std::string& name, const std::string& title, const std::string& message,
                               std::vector<std::string> buttons, eng::Alerts::Listener listener);
     void adNetworkListener(const std::string& phase);
+    // A reward earned is a reward kept: the waiting reward goes to the scene shown now, whichever it is,
+    // and is saved at once. Nothing when no reward is waiting.
+    void creditReward();
+    static constexpr int kRewardStars = 5;
     void onSystemEvent(const std::string& type);
 
 private:
@@ -194,6 +198,9 @@ public:
 
     void onError(const std::string& message) override;
     virtual nlohmann::json dumpLevel() { return nullptr; }
+    // Adds stars earned outside the scene (a watched video) to its total, shows and saves them. False
+    // when the scene keeps no total of its own; the shell then adds them to the star file.
+    virtual bool creditStars(int) { return false; }
     virtual nlohmann::json dumpMenu() { return nullptr; }
 
 private:

@@ -14,7 +14,6 @@ namespace ease = eng::easing;
 
 constexpr double kPollMs = 4000;
 constexpr const char* kVideo = eng::AdNetwork::kRewardedVideo;
-constexpr int kRewardStars = 5;
 
 // The reward button and the how-to screen.
 struct Extras : MenuPart<Extras> {
@@ -97,11 +96,10 @@ struct Extras : MenuPart<Extras> {
         if (!g.initcheckads) initAds();
         auto* a = ads();
         if (!g.initcheckads || !a) return;
-        auto b = get("btn_reward");
+        // A button whose video was dropped goes dim again, so that it never only clicks.
         const bool loaded = a->isLoaded(kVideo);
-        // A ready button stays ready until pressed, even if the video is dropped meanwhile.
-        if (!loaded && b && b->alpha != 1) a->load(kVideo);
-        else if (loaded) setReady(true);
+        setReady(loaded);
+        if (!loaded) a->load(kVideo);
     }
 
     void pressReward() {
@@ -113,15 +111,23 @@ struct Extras : MenuPart<Extras> {
             later(100, [](Extras& x) {
                 if (auto* net = x.ads()) net->show(kVideo);
             });
+        } else if (g.initcheckads && a) {
+            // The video went away since the poll: fetch another, the next poll readies the button.
+            setReady(false);
+            a->load(kVideo);
         }
         g.state.buttonsactive = 1;
     }
 
-    // Per frame: the listener only raises the flag, so a reward is credited once and only here.
+    // Per frame: a reward still waiting (the shell credits a watched video at once) is credited here.
     void checkReward() {
         if (!g.rewardWatched) return;
         g.rewardWatched = false;
-        g.state.starcounter += kRewardStars;
+        creditStars(Game::kRewardStars);
+    }
+
+    void creditStars(int stars) {
+        g.state.starcounter += stars;
         play("starsound", kMenuStarChannel);
         m.printStars();
         g.writeStarFile(g.state.starcounter);
@@ -248,6 +254,9 @@ void installRewardAndHowto(MainMenuScene& menu) {
 
     // The scene's steps own the visit's state; installing again replaces them.
     menu.onShown["reward"] = [x] { x->startReward(); };
+    menu.onCreditStars = [w = std::weak_ptr<Extras>(x)](int stars) {
+        if (auto e = w.lock()) e->creditStars(stars);
+    };
     menu.onHiding["reward"] = [x] { x->stopReward(); };
 }
 

@@ -283,8 +283,8 @@ TEST_F(MenuTest, ComesBackOnTheWashedCarAfterTheWashAndOnTileOneAfterTheBackKey)
     ASSERT_EQ(scene(), "levels.level1");
     EXPECT_EQ(StandInLevel::washed, 7);
 
-    level()->leave();  // the play scene's back button
-    run(3000);
+    level()->leave();  // the play scene's back button, while its curtain still opens
+    run(4000);         // the curtain turns around, and the menu's opens fully before a finger gets through
     ASSERT_EQ(scene(), "mainmenu");
     auto d = dumpOf(menu());
     EXPECT_EQ(d["currentSlide"], 7);

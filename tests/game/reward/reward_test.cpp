@@ -107,21 +107,58 @@ TEST_F(RewardTest, OfflineTheButtonStaysDim) {
     EXPECT_FLOAT_EQ(button()["alpha"], 0.2f);
 }
 
-TEST_F(RewardTest, RewardWaitingWhileAwayIsCreditedOnTheNextVisit) {
+// The button's video ends after the child has left the menu: its stars are saved at once, and the
+// next menu shows them.
+TEST_F(RewardTest, RewardEarnedAwayFromTheMenuIsSavedAtOnce) {
     bootWithAds("4\n");
+    game->calledbybutton = true;
     tap(240, 130);
     run(4000);
     ASSERT_EQ(scene(), "levels.level1");
-    game->rewardWatched = true;
-    run(500);
-    EXPECT_EQ(game->state.starcounter, 4);
+    game->adNetworkListener("reward");
+    EXPECT_FALSE(game->rewardWatched);
+    EXPECT_EQ(starFile(), "9\n");
+    game->adNetworkListener("closed");
+    game->adNetworkListener("reward");  // a video the button did not start
+    EXPECT_EQ(starFile(), "9\n");
     level()->leave();
     run(3000);
     ASSERT_EQ(scene(), "mainmenu");
-    EXPECT_FALSE(game->rewardWatched);
     EXPECT_EQ(game->state.starcounter, 9);
-    EXPECT_EQ(starFile(), "9\n");
+    EXPECT_EQ(menu()->dumpMenu()["digits"]["shown"], "9");
     EXPECT_FALSE(ready());  // every visit starts dim
+}
+
+// The plug-in dropped the video the button was ready for: a press only dims it and fetches another,
+// and the button comes back ready and plays.
+TEST_F(RewardTest, ADroppedVideoBringsTheButtonBack) {
+    bootWithAds("3\n");
+    run(9000);
+    ASSERT_TRUE(ready());
+    net->show(eng::AdNetwork::kRewardedVideo);  // someone else's showing takes the video
+    run(3500);
+    ASSERT_FALSE(net->isLoaded(eng::AdNetwork::kRewardedVideo));
+    tap(kRewardX, kRewardY);
+    EXPECT_FALSE(ready());
+    EXPECT_FALSE(game->calledbybutton);
+    run(2500 + 4000);
+    ASSERT_TRUE(ready());
+    tap(kRewardX, kRewardY);
+    run(3500);
+    EXPECT_EQ(game->state.starcounter, 8);
+    EXPECT_EQ(starFile(), "8\n");
+}
+
+// Without a press, the poll dims a button whose video went away.
+TEST_F(RewardTest, PollDimsAButtonWhoseVideoWentAway) {
+    bootWithAds("3\n");
+    run(9000);
+    ASSERT_TRUE(ready());
+    net->show(eng::AdNetwork::kRewardedVideo);
+    run(4000);
+    EXPECT_FALSE(ready());
+    run(2500 + 4000);
+    EXPECT_TRUE(ready());
 }
 
 TEST_F(RewardTest, HowToScreenOpensAndClosesByButtonAndBackKey) {

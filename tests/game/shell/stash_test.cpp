@@ -82,10 +82,13 @@ TEST(AdNetworkListener, RewardOnlyCountsWhenTheButtonAsked) {
     g.adNetworkListener("init");
     EXPECT_TRUE(g.initcheckads);
     g.adNetworkListener("reward");
-    EXPECT_FALSE(g.rewardWatched);
+    EXPECT_EQ(g.readStarFile(), 0);
     g.calledbybutton = true;
     g.adNetworkListener("reward");
-    EXPECT_TRUE(g.rewardWatched);
+    // Credited and saved at once, also with no scene shown to take it.
+    EXPECT_FALSE(g.rewardWatched);
+    EXPECT_EQ(g.state.starcounter, 5);
+    EXPECT_EQ(g.readStarFile(), 5);
     EXPECT_FALSE(g.calledbybutton);
     g.adNetworkListener("closed");
     g.adNetworkListener("failed");
