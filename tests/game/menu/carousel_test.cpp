@@ -66,7 +66,8 @@ TEST_P(SwipeTest, DistanceDecidesBetweenTapSnapAndPage) {
     const SwipeCase c = GetParam();
     boot();
     drag(240, 240 + c.dx);
-    EXPECT_EQ(game->state.buttonsactive, 1);
+    // A chosen wash keeps the gate shut.
+    EXPECT_EQ(game->state.buttonsactive, c.washes ? 0 : 1);
     run(1100);  // a tap's press animation and its pause before the curtain
     auto d = dumpOf(menu());
     EXPECT_EQ(d["currentSlide"], c.slide);
