@@ -78,7 +78,15 @@ TEST_F(RelayTest, SecondCloseDuringClosingIsDropped) {
     g.blendinLoadingScreen("mainmenu");
     rig.runFor(500);
     g.blendinLoadingScreen("TW_logo");
-    rig.runFor(3000);
+    // The first movement goes on untouched: 50 ms before the change its top corners have arrived and
+    // the bottom ones are 50 ms of their linear way short (a restarted movement would be far behind).
+    rig.runFor(1050);
+    const auto now = g.ls->currentOffsets(), closed = g.ls->closedOffsets(), open = g.ls->openOffsets();
+    EXPECT_FLOAT_EQ(now.x1, closed.x1);
+    EXPECT_FLOAT_EQ(now.x4, closed.x4);
+    EXPECT_NEAR(now.x2, closed.x2 + (open.x2 - closed.x2) * 50 / 1600, 6);
+    EXPECT_NEAR(now.x3, closed.x3 + (open.x3 - closed.x3) * 50 / 1600, 6);
+    rig.runFor(1950);
     EXPECT_EQ(rig.engine.scenes->currentName(), "mainmenu");
     int curtainPlays = 0;
     for (const auto& e : rig.events("sound.play")) curtainPlays += e["channel"] == 32;
