@@ -150,7 +150,8 @@ int Audio::play(SoundId sound, PlayOptions options) {
             options.durationMs > 0 ? nlohmann::json(options.durationMs) : nlohmann::json();
         config_.trace->write(
             "sound.play",
-            {{"channel", channel}, {"sound", s->name}, {"loops", options.loops}, {"duration", duration}});
+            {{"channel", channel}, {"sound", s->name}, {"loops", options.loops}, {"duration", duration},
+             {"fadeIn", options.fadeInMs}});
     }
     return channel;
 }

@@ -2,9 +2,7 @@
 // fades, the car leaves by the right edge of whatever screen it is on, and the music fades at the end.
 #include <gtest/gtest.h>
 
-#include "../shell/shell_rig.h"
-#include "game/level/level1_scene.h"
-#include "game/shell/loading_screen.h"
+#include "wash_rig.h"
 
 namespace cw::test {
 namespace {
@@ -18,15 +16,10 @@ class DriveOut : public ::testing::TestWithParam<DriveOutCase> {};
 
 TEST_P(DriveOut, TwoHonksTheEngineAndTheFadesComeOnTimeAndTheCarLeavesTheScreen) {
     const auto c = GetParam();
-    ShellRig rig(c.pixelW, c.pixelH);
-    registerScenes(*rig.game);
-    rig.game->start();
-    rig.runFor(9000);
-    rig.game->blendinLoadingScreen("levels.level" + std::to_string(c.car));
-    rig.runFor(7000);  // the curtain, then the drive-in; then input opens
-    auto* scene = dynamic_cast<Level1Scene*>(rig.engine.scenes->current());
-    ASSERT_NE(scene, nullptr);
-    Level& level = *scene->level();
+    WashRig w(c.car, c.pixelW, c.pixelH);
+    auto& rig = w.rig;
+    ASSERT_TRUE(w.level);
+    Level& level = *w.level;
     ASSERT_EQ(rig.game->buttonsactive, 1);
     for (int tool = 1; tool <= 9; ++tool)
         for (int k = 0; k < 5; ++k) level.awardstar(tool);
