@@ -113,7 +113,18 @@ bool App::init(std::string* error) {
 
     media = std::make_unique<Media>(paths);
     engine.stage.setImageSource(media.get());
+    // First of the screen listeners: the game's layout then finds the images for the new scale.
+    engine.addScreenListener([this] { media->setContentScale(engine.screen.scale()); });
     engine.scenes->setDestroyListener([this](const std::string&) { releasePending_ = true; });
+
+    // The window before the sound device: a run that cannot show itself stops before anything else starts.
+    if (!options.headless) {
+        std::string why;
+        if (!ensureRenderer(&why)) {
+            if (error) *error = "cannot open a window: " + why;
+            return false;
+        }
+    }
 
     Audio::Config ac;
     ac.clock = &engine.clock;
@@ -142,13 +153,6 @@ bool App::init(std::string* error) {
         return renderer_->capture(engine.stage, obj, b);
     });
 
-    if (!options.headless) {
-        std::string why;
-        if (!ensureRenderer(&why)) {
-            if (error) *error = "cannot open a window: " + why;
-            return false;
-        }
-    }
     media->setContentScale(engine.screen.scale());
     return true;
 }
@@ -160,16 +164,18 @@ bool App::ensureRenderer(std::string* error) {
         return false;
     }
     WindowOptions wo;
-    wo.width = options.windowW;
-    wo.height = options.windowH;
+    // A headless script may have resized the screen before the first frame was drawn.
+    wo.width = engine.screen.pixelW;
+    wo.height = engine.screen.pixelH;
     wo.fullscreen = options.fullscreen;
     wo.headless = options.headless;
     std::string why;
     window_ = Window::open(wo, &why);
     if (!window_) {
         rendererFailed_ = true;
-        log::line("no GL context (" + why + "); frames are not drawn");
+        // A caller that asks for the reason reports it itself.
         if (error) *error = why;
+        else log::line("no GL context (" + why + "); frames are not drawn");
         return false;
     }
     if (!options.headless && media) {
@@ -179,9 +185,7 @@ bool App::ensureRenderer(std::string* error) {
     auto gl = std::make_unique<GlRenderer>(window_.get());
     gl->setClearColor(clearColor_);
     renderer_ = std::move(gl);
-    Viewport vp = window_->viewport();
-    engine.screen.pixelW = vp.pixelW;
-    engine.screen.pixelH = vp.pixelH;
+    syncScreen();
     return true;
 }
 
@@ -190,21 +194,28 @@ void App::setClearColor(Color c) {
     if (auto* gl = dynamic_cast<GlRenderer*>(renderer_.get())) gl->setClearColor(c);
 }
 
+void App::syncScreen() {
+    if (!window_) return;
+    const Viewport vp = window_->viewport();
+    engine.setScreenSize(vp.pixelW, vp.pixelH);
+}
+
+void App::resizeTo(int w, int h) {
+    if (window_) {
+        window_->resize(w, h);
+        syncScreen();
+    } else {
+        engine.setScreenSize(w, h);
+    }
+}
+
 void App::drawFrame() {
     if (!renderer_) return;
+    // A change since the frame began is laid out before it is drawn, so picture and touch agree.
+    syncScreen();
     Viewport vp;
-    if (window_) {
-        // The window may have been resized or made full screen.
-        vp = window_->viewport();
-        if (vp.pixelW != engine.screen.pixelW || vp.pixelH != engine.screen.pixelH) {
-            engine.screen.pixelW = vp.pixelW;
-            engine.screen.pixelH = vp.pixelH;
-            media->setContentScale(engine.screen.scale());
-        }
-    } else {
-        vp.pixelW = engine.screen.pixelW;
-        vp.pixelH = engine.screen.pixelH;
-    }
+    vp.pixelW = engine.screen.pixelW;
+    vp.pixelH = engine.screen.pixelH;
     renderer_->drawFrame(engine.stage, vp, engine.clock.nowMs());
     frameDrawn_ = true;
     if (releasePending_) {
@@ -283,7 +294,10 @@ int App::runRealTime() {
         Sink(Engine& e, App& a) : engine(e), app(a) {}
     } sink(engine, *this);
     RealtimeHooks h;
-    h.poll = [&](InputSink&) { pollSdlEvents(*window_, sink); };
+    h.poll = [&](InputSink&) {
+        pollSdlEvents(*window_, sink);
+        syncScreen();
+    };
     h.step = [&](double ms) { return engine.step(ms); };
     h.draw = [&] {
         drawFrame();

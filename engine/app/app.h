@@ -80,6 +80,10 @@ private:
     struct Hooks;
     bool ensureRenderer(std::string* error);
     void drawFrame();
+    // The screen follows the window's drawable (resized, maximised, full screen); its listeners run.
+    void syncScreen();
+    // The script's resize: the window, or the headless drawable, becomes w by h pixels.
+    void resizeTo(int w, int h);
     // A windowed scripted run reads no input from the window, only whether it was closed.
     bool windowClosed();
 

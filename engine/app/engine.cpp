@@ -21,6 +21,15 @@ Engine::~Engine() {
     frameListeners.clear();
 }
 
+void Engine::setScreenSize(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w == screen.pixelW && h == screen.pixelH) return;
+    screen.pixelW = w;
+    screen.pixelH = h;
+    for (auto& l : screenListeners_) errors.guard("resize", [&] { l(); });
+}
+
 void Engine::queueTouch(int64_t id, TouchPhase phase, float x, float y) {
     input_.push_back(TouchInput{id, phase, x, y});
 }

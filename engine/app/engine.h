@@ -67,6 +67,11 @@ public:
     std::vector<FrameHook*> lateHooks;
     std::function<void()> render;
 
+    // The window's drawable became w by h pixels (a resize, maximising, full screen): the screen follows
+    // and every screen listener runs, in the order added, before the frame's input. Nothing when unchanged.
+    void setScreenSize(int w, int h);
+    void addScreenListener(std::function<void()> l) { screenListeners_.push_back(std::move(l)); }
+
     // Queues input for the next frame, as a device would.
     void queueTouch(int64_t id, TouchPhase phase, float x, float y);
     void queueKey(const std::string& name, const std::string& phase);
@@ -96,6 +101,7 @@ private:
         std::string name, phase;
     };
     std::deque<std::variant<TouchInput, KeyInput>> input_;
+    std::vector<std::function<void()>> screenListeners_;
     bool quit_ = false;
     bool suspended_ = false;
     bool resuming_ = false;

@@ -87,6 +87,11 @@ ParsedScript parseScript(const std::string& text) {
             ev.kind = ScriptEvent::Kind::Focus;
             if (nargs != 1 || (w[2] != "lost" && w[2] != "gained")) return fail("focus needs lost or gained");
             ev.phase = w[2];
+        } else if (cmd == "resize") {
+            ev.kind = ScriptEvent::Kind::Resize;
+            if (nargs != 2 || !wholeNumber(w[2], ev.width) || !wholeNumber(w[3], ev.height) || ev.width < 1 ||
+                ev.height < 1 || ev.width > 16384 || ev.height > 16384)
+                return fail("resize needs W H, whole numbers of pixels from 1 to 16384");
         } else if (cmd == "screenshot" || cmd == "dump") {
             ev.kind = cmd == "dump" ? ScriptEvent::Kind::Dump : ScriptEvent::Kind::Screenshot;
             if (nargs != 1) return fail(cmd + " needs FILE");

@@ -6,7 +6,7 @@ namespace eng {
 
 // One line of a script: `<ms> <command> [arguments]`.
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Tap, Drag, Path, Key, Alert, Focus, Screenshot, Dump, Quit };
+    enum class Kind { Down, Move, Up, Tap, Drag, Path, Key, Alert, Focus, Resize, Screenshot, Dump, Quit };
     Kind kind = Kind::Quit;
     double ms = 0;
     int line = 0;
@@ -15,6 +15,7 @@ struct ScriptEvent {
     std::string name;           // key name, or the file of screenshot/dump
     std::string phase;          // key: "down", "up", or empty for both; focus: "lost" or "gained"
     int button = 0;             // alert, from 1
+    int width = 0, height = 0;  // resize, in pixels
 };
 
 struct ParsedScript {

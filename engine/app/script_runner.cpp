@@ -5,6 +5,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/render/gl/window.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -84,6 +85,14 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
                     break;
                 }
                 case K::Key:
+                    // F11 is the window's own key, as in play; the game never sees it.
+                    if (e.name == "F11") {
+                        if (e.phase != "up" && window_ && !options.headless) {
+                            window_->toggleFullscreen();
+                            syncScreen();
+                        }
+                        break;
+                    }
                     if (e.phase.empty()) {
                         engine.queueKey(e.name, "down");
                         std::string name = e.name;
@@ -97,6 +106,7 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
                         log::line("script line " + std::to_string(e.line) + ": no alert button " +
                                   std::to_string(e.button) + " to press");
                     break;
+                case K::Resize: resizeTo(e.width, e.height); break;
                 case K::Focus:  // at the end of the frame, so a dump beside it sees the state it left or found
                 case K::Screenshot:
                 case K::Dump:
@@ -122,6 +132,7 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
             ++i;
         }
 
+        syncScreen();
         engine.step();
         if (window_ && !options.headless) {
             drawFrame();

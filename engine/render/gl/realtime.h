@@ -34,8 +34,7 @@ inline void runRealtime(Engine& engine, Window& window, Renderer& renderer) {
     auto oldRender = engine.render;
     engine.render = [&] {
         Viewport vp = window.viewport();
-        engine.screen.pixelW = vp.pixelW;
-        engine.screen.pixelH = vp.pixelH;
+        engine.setScreenSize(vp.pixelW, vp.pixelH);
         renderer.drawFrame(engine.stage, vp, engine.clock.nowMs());
         renderer.present();
     };

@@ -24,14 +24,11 @@ std::string keyName(int k) {
 
 void pollSdlEvents(Window& window, InputSink& sink) {
     SDL_Event e;
-    const Viewport vp = window.viewport();
-    // Mouse coordinates are in window units; the drawable may be larger on high-density screens.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window.sdlWindow()), &ww, &wh);
-    const float dx = static_cast<float>(vp.pixelW) / static_cast<float>(std::max(1, ww));
-    const float dy = static_cast<float>(vp.pixelH) / static_cast<float>(std::max(1, wh));
     static bool mouseDown = false;
     while (SDL_PollEvent(&e)) {
+        // Read per event: a resize earlier in the queue has already changed the window, and the frame will
+        // be laid out for the new size.
+        const Viewport vp = window.viewport();
         switch (e.type) {
             case SDL_QUIT: sink.quit(); break;
             case SDL_WINDOWEVENT:
@@ -54,6 +51,11 @@ void pollSdlEvents(Window& window, InputSink& sink) {
                 // Touch screens also send synthetic mouse events; the finger events already carry them.
                 if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
                 if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+                // Mouse coordinates are in window units; the drawable may be larger on high-density screens.
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(static_cast<SDL_Window*>(window.sdlWindow()), &ww, &wh);
+                const float dx = static_cast<float>(vp.pixelW) / static_cast<float>(std::max(1, ww));
+                const float dy = static_cast<float>(vp.pixelH) / static_cast<float>(std::max(1, wh));
                 float mx = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x) * dx;
                 float my = static_cast<float>(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y) * dy;
                 Vec2 c = pixelToContent(vp, mx, my);

@@ -23,7 +23,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Drawable size in pixels.
+    // Drawable size in pixels (SDL_GL_GetDrawableSize: on a high-density screen larger than the window).
     Viewport viewport() const;
     void swap();
     void setFullscreen(bool on);
@@ -35,17 +35,27 @@ public:
     // The window's icon in the task bar and the title bar, from a PNG file; false (and a console line) if
     // the file cannot be read.
     bool setIcon(const std::string& pngFile);
-    // Resizes the window (tests of other aspect ratios).
+    // Resizes the window, or the headless drawable (which cannot grow past the surface it was made with:
+    // kHeadlessSurface each way, or the size asked for at the start when larger).
     void resize(int w, int h);
+    static constexpr int kHeadlessSurface = 2048;
 
     void* sdlWindow() const { return window_; }
 
 private:
     Window() = default;
+    // Full screen without a window manager: nobody honours the request, so the window is moved over the
+    // whole display by hand (and put back).
+    void coverDisplay(bool on);
+
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;
     bool headless_ = false;
+    bool offscreen_ = false;   // SDL's offscreen driver: a fixed surface, sized at open
+    int surfaceW_ = 0, surfaceH_ = 0;
+    bool byHand_ = false;      // full screen by moving the window, not through the window manager
+    int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;
 };
 
 }  // namespace eng
