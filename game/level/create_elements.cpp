@@ -76,6 +76,10 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     mo->name = "goforward";
     mo->onTap = [this](eng::TapEvent& e) { return standard_tap_listener(*e.target); };
     al_gfx.moveoutbutton = mo;
+    pins.pin(mo, [this](eng::Image& o) {
+        o.x = 0.92f * h.W - h.soX;
+        o.y = 0.2f * h.H + h.soY;
+    });
     if (auto dg = al_groups.dirtgroup.lock()) {
         auto soot = image(*dg, "images/tools/effects/dragondirt1.png", 570, 360, 0);
         al_gfx.Dragon_dirt1 = soot;
@@ -100,6 +104,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     hand->x = 0.86f * W;
     hand->y = 0.8f * H - soY;
     al_gfx.helperhand2 = hand;
+    pins.pin(hand, [this](eng::Image& o) { o.y = 0.8f * h.H - h.soY; });
     for (auto [r, file] : {std::pair{al_gfx.water1, "images/tools/effects/water-fill.png"},
                            std::pair{al_gfx.water2, "images/tools/effects/water-fill2.png"}}) {
         if (auto w = r.lock()) {
@@ -260,6 +265,12 @@ void Level::buildCar(eng::Group& sceneView) {
 
     carg->x = shadow->x = soX - 256;
     carg->y = shadow->y = 0.37f * H;
+    // Until it drives in, the car waits just off the left edge, wherever that is.
+    pins.pin(carg, [this, shadow = Ref<eng::Image>(shadow), parked = carg->x](eng::Group& c) mutable {
+        if (c.x != parked) return;
+        parked = c.x = h.soX - 256;
+        if (auto s = shadow.lock()) s->x = c.x;
+    });
     t1->x = car.tire1X;
     t1->y = car.tire1Y;
     t2->x = car.tire2X;
@@ -326,6 +337,10 @@ void Level::buildToolEffects(eng::Group& sceneView) {
     draw->name = "drawbg";
     sceneView.insertAt(0, draw);
     al_gfx.drawbg = draw;
+    pins.pin(draw, [this](eng::Rect& r) {
+        r.width = h.W - 2 * h.soX;
+        r.height = h.H - 2 * h.soY;
+    });
 
     auto eg = sceneView.make<eng::Group>();
     eg->name = "effectgroup";
@@ -432,6 +447,11 @@ void Level::buildTools(eng::Group& sceneView) {
     }
     {
         auto g = group(4, 0.5f, 0.5f, 0.95f * W - soX, 0.5f * H);
+        // The brush stands at the right edge; in the hand it goes where the finger takes it.
+        pins.pin(g, [this, lastSoX = soX](eng::Group& o) mutable {
+            if (!(toolinuse && currenttool == 4)) o.x -= h.soX - lastSoX;
+            lastSoX = h.soX;
+        });
         auto pole = g->make<eng::Rect>(12, 1024);
         pole->setFillColor(0, 0, 0);
         brushsheet = eng::ImageSheet::grid("images/tools/action_tool_4_sprite.png", 128, 256, 512, 4);

@@ -14,6 +14,7 @@
 #include "game/level/car_table.h"
 #include "game/shell/emitters.h"
 #include "game/level/level_host.h"
+#include "game/shell/pins.h"
 
 namespace cw {
 
@@ -88,6 +89,11 @@ public:
     Ref<eng::Group> view;
 
     void loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene);
+    // The objects whose place or size follows the screen's shape (h.W, h.H, h.soX, h.soY).
+    Pins pins;
+    // h's shape values have changed: the pinned objects follow, the strip keeps within its new limits, the
+    // digits move to the new corner. The wash itself (meters, dirt, foam, the tool in hand, a show) stays.
+    void relayout();
     void deletestuff();
     // The entrance timeline, from the scene's show "did".
     void entrance();

@@ -86,6 +86,14 @@ bool Level1Scene::creditStars(int n) {
     return true;
 }
 
+void Level1Scene::relayout() {
+    host_->W = game.layout.W;
+    host_->H = game.layout.H;
+    host_->soX = game.layout.soX;
+    host_->soY = game.layout.soY;
+    if (level_) level_->relayout();
+}
+
 nlohmann::json Level1Scene::dumpLevel() {
     if (!level_) return nullptr;
     return levelDump(*level_, game.SpecialActionActive);

@@ -16,6 +16,8 @@ public:
     void show(eng::ScenePhase phase) override;
     void hide(eng::ScenePhase phase) override;
     void destroy() override;
+    // The host takes the new shape values and the level follows them.
+    void relayout() override;
     nlohmann::json dumpLevel() override;
     bool creditStars(int n) override;
 

@@ -47,6 +47,10 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     catcher->isVisible = false;
     catcher->name = "touchfaenger";
     gfx.touchfaenger = catcher;
+    pins.pin(catcher, [this](eng::Rect& r) {
+        r.width = h.W - 2 * h.soX;
+        r.height = h.H - 2 * h.soY;
+    });
 
     auto sky = image(*world, "images/mainmenu/menusky.jpg", 570 - 2 * soX, 360 - 2 * soY);
     sky->x = W / 2;
@@ -56,6 +60,15 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     ground->y = H / 2;
     gfx.sky = sky;
     gfx.background = ground;
+    pins.pin(sky, [this](eng::Image& o) {
+        o.width = 570 - 2 * h.soX;
+        o.height = 360 - 2 * h.soY;
+        o.y = h.soY + o.height / 2;
+    });
+    pins.pin(ground, [this](eng::Image& o) {
+        o.width = 570 - 2 * h.soX;
+        o.height = 360 - 2 * h.soY;
+    });
 
     auto back = image(*gui, "images/levels_gfx/level_1/backbutton.png", 64, 48);
     back->anchorX = back->anchorY = 0;
@@ -66,6 +79,10 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     back->name = "goback";
     back->onTap = [this](eng::TapEvent& e) { return standard_tap_listener(*e.target); };
     gfx.btn_back = back;
+    pins.pin(back, [this](eng::Image& o) {
+        o.x = h.soX;
+        o.y = h.soY;
+    });
 
     auto star = image(*gui, "images/mainmenu/star_on.png", 22, 22);
     star->anchorX = 1;
@@ -74,6 +91,10 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     star->y = soY + 2;
     star->alpha = 0;
     gfx.star = star;
+    pins.pin(star, [this](eng::Image& o) {
+        o.x = h.W - h.soX - 2;
+        o.y = h.soY + 2;
+    });
 
     // The tab with its two pulsing arrows.
     tab->name = "guitab";
@@ -115,6 +136,24 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     bottom->y = H - soY - 36.5f;
     tab->x = soX + 36;
     tab->y = -44;
+    // The bar's frame spans the screen's width, whichever it is.
+    pins.pin(bottom, [this, backing = Ref<eng::Rect>(backing), container = Ref<eng::Container>(container),
+                      left = Ref<eng::Image>(left), mid = Ref<eng::Image>(mid), right = Ref<eng::Image>(right),
+                      tab = Ref<eng::Group>(tab)](eng::Group& bar) {
+        const float margin = 2 + h.soX;
+        if (auto c = container.lock()) c->width = 474 - 2 * margin;
+        if (auto b = backing.lock()) b->width = 474 - 2 * margin;
+        if (auto l = left.lock()) l->x = 10 + margin;
+        if (auto m = mid.lock()) {
+            m->width = 440 - 2 * margin;
+            m->x = 20 + margin + m->width / 2;
+            if (auto r = right.lock()) r->x = 20 + margin + m->width + 10;
+        }
+        auto t = tab.lock();
+        if (t) t->x = h.soX + 36;
+        // A bar slid down stays down.
+        bar.y = h.H - h.soY - 36.5f + (!t || t->field("isOnScreen") != 0 ? 0.0f : kBarH - kTabH);
+    });
 
     for (int n = 1; n <= kButtons; ++n) {
         auto b = strip->make<eng::Group>();
@@ -125,8 +164,8 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
         b->fields["isActive"] = 1;
         auto img = b->make<eng::Image>("images/levels_gfx/actionbuttons1/btn_action_" + std::to_string(n) + ".png",
                                        kButtonW, kButtonH);
-        b->x = 32 + soX + kButtonW * float(n - 1) - W / 2 + 6;
         b->y = kButtonH;
+        pins.pin(b, [this, n](eng::Group& o) { o.x = 32 + h.soX + kButtonW * float(n - 1) - h.W / 2 + 6; });
         b->onTap = [this, g = b.get()](eng::TapEvent&) { return AB_tap_listener(*g); };
         actionbuttons.push_back(b);
         ab_images.push_back(img);
@@ -188,6 +227,15 @@ void Level::entrance() {
             }});
         }});
     });
+}
+
+void Level::relayout() {
+    pins.apply();
+    clampstrip();
+    if (auto tg = textgroup.lock()) {
+        tg->x = 0.94f * h.W - h.soX;
+        tg->y = h.soY + 14;
+    }
 }
 
 // ---- the strip ----

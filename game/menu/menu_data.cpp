@@ -64,6 +64,11 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
     // landscape in front of them.
     d.gfx["bgsky"] = image(view, "images/mainmenu/menusky.jpg", bgW, bgH, L.W / 2, L.H / 2);
     d.gfx["backgroundimg"] = image(view, "images/mainmenu/menubackground.png", bgW, bgH, L.W / 2, L.H / 2);
+    for (const char* name : {"bgsky", "backgroundimg"})
+        g.pins.pin(d.get<eng::Image>(name), [&L](eng::Image& bg) {
+            bg.width = 570 - 2 * L.soX;
+            bg.height = 360 - 2 * L.soY;
+        });
 
     // The tiles wait in the view, transparent, until the carousel takes them.
     for (int i = 1; i <= kTiles; ++i) {
@@ -82,17 +87,24 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
     star->anchorY = 0;
     star->alpha = 0;
     d.gfx["star"] = star;
+    g.pins.pin(star, [&g](eng::Image& s) {
+        s.x = g.layout.W - g.layout.soX - 4 - g.chromebookoffset;
+        s.y = g.layout.soY + 2;
+    });
     // The star burst sits between the star icon and the page dots.
     for (int i = 1; i <= kTiles; ++i) {
         auto off = image(*gui, "images/mainmenu/slidepoint_off.png", 16, 16, dotX(g, i), dotY(g));
         auto on = image(*gui, "images/mainmenu/slidepoint_on.png", 16, 16, dotX(g, i), dotY(g));
         off->alpha = on->alpha = 0;
+        for (auto& dot : {off, on}) g.pins.pin(dot, [&g](eng::Image& o) { o.y = dotY(g); });
         d.slidepoint_off.push_back(off);
         d.slidepoint_on.push_back(on);
     }
     // Then the settings gear and its decoration, and the reward button, below the arrows.
     arrowButton(d, *gui, "left", left + 48.5f, L.H * 0.42f, d.var.btn_left_mask);
     arrowButton(d, *gui, "right", right - 48.5f, L.H * 0.42f, d.var.btn_right_mask);
+    g.pins.pin(d.get<eng::Image>("btn_left"), [&L](eng::Image& b) { b.x = L.soX + 48.5f; });
+    g.pins.pin(d.get<eng::Image>("btn_right"), [&L](eng::Image& b) { b.x = L.W - L.soX - 48.5f; });
     // Above the arrows: the how-to button, the help arrow, the hints and the how-to screen.
 
     auto settings = view.make<eng::Group>();

@@ -27,6 +27,35 @@ MainMenuScene::MainMenuScene(Game& g)
     buttonActions["right"] = [this](eng::DisplayObject&) { pageArrow("right"); };
 }
 
+float MainMenuScene::parkedLeft() const {
+    const auto& L = game.layout;
+    return std::min(-L.W / 2, L.soX - load::kTileW / 2 - 8);
+}
+
+float MainMenuScene::parkedRight() const {
+    const auto& L = game.layout;
+    return std::max(1.5f * L.W, L.W - L.soX + load::kTileW / 2 + 8);
+}
+
+void MainMenuScene::relayout() {
+    const auto& L = game.layout;
+    if (auto group = carousel.lock()) {
+        group->y = L.soY;
+        for (auto& t : slides)
+            if (auto tile = t.lock()) tile->y = L.H * 0.4f - L.soY;
+        // Under a finger the tiles stay where they are; its release places them anew.
+        if (!padTouch_) {
+            for (auto& [n, h] : tileTweens_) game.engine.transitions.cancel(h);
+            tileTweens_.clear();
+            jumpToImage(currentSlide);
+        }
+    }
+    if (game.fonttasks && game.fonttasks->textgroup && game.fonttasks->textgroup == digits_.lock()) {
+        game.fonttasks->textgroup->x = L.W * 0.94f - L.soX - game.chromebookoffset;
+        game.fonttasks->textgroup->y = L.soY + 14;
+    }
+}
+
 eng::Image* MainMenuScene::slide(int n) const {
     if (n < 1 || n > static_cast<int>(slides.size())) return nullptr;
     return slides[static_cast<size_t>(n - 1)].lock().get();
@@ -83,7 +112,6 @@ void MainMenuScene::show(ScenePhase phase) {
     // The panel's backdrop and the how-to picture keep touches from what lies behind them.
     for (const char* cover : {"settingsbg", "howtoscreen"})
         if (auto o = data.get(cover)) o->onTouch = [](eng::TouchEvent&) { return true; };
-    if (auto close = data.get("settingscancel")) close->y -= 16;
 
     for (auto& t : data.levelimages)
         if (auto tile = t.lock()) tile->alpha = 1;

@@ -29,6 +29,9 @@ public:
     explicit MainMenuScene(Game& game);
 
     void show(eng::ScenePhase phase) override;
+    // A new shape: the carousel finishes its slide at once on the new parked places, the digits move to
+    // the new corner; the rest is pinned.
+    void relayout() override;
     void hide(eng::ScenePhase phase) override;
     void destroy() override;
     nlohmann::json dumpMenu() override;
@@ -90,9 +93,10 @@ private:
     void intro();
     void wireButtons();
     void pageArrow(const std::string& side);
-    float parkedLeft() const { return -game.layout.W / 2; }
+    // Half a screen beside the centre, or further out where a wide screen would show a sliver of the tile.
+    float parkedLeft() const;
     float centre() const { return game.layout.W / 2; }
-    float parkedRight() const { return 1.5f * game.layout.W; }
+    float parkedRight() const;
     eng::Image* slide(int n) const;
     eng::TransitionHandle moveTile(int n, float x, double ms, eng::easing::Fn ease);
     void playOn(const std::string& sound, int channel, int loops = 0);

@@ -70,6 +70,12 @@ void PromoBadge::build(eng::Group& group, int r) {
     img->y = L.H - L.soY;
     img->fields["active"] = 0;
     werbeimgbg_ = img;
+    // It slides in sideways from its place, so a new shape moves it by the change of the left edge.
+    game_.pins.pin(img, [&L, lastSoX = L.soX](eng::Image& o) mutable {
+        o.x += L.soX - lastSoX;
+        lastSoX = L.soX;
+        o.y = L.H - L.soY;
+    });
 
     iconsheet_ = eng::ImageSheet::grid("werbung/werbeiconsheet.png", 48, 48, 240, 25);
     auto icon = group.make<eng::Sprite>(iconsheet_, iconSequences());
@@ -79,6 +85,10 @@ void PromoBadge::build(eng::Group& group, int r) {
     icon->y = chosen_.iconY;
     icon->alpha = 0;
     icons_ = icon;
+    game_.pins.pin(icon, [&L, dx = chosen_.iconX - L.soX, dy = chosen_.iconY - (L.H - L.soY)](eng::Sprite& o) {
+        o.x = L.soX + dx;
+        o.y = L.H - L.soY + dy;
+    });
 
     later(kTouchableAfterMs, [](PromoBadge& b) {
         if (auto i = b.image()) i->onTouch = [w = b.weak_from_this()](eng::TouchEvent& ev) {

@@ -105,6 +105,10 @@ void RatingPopup::showratingpopup(eng::Group& group) {
     overlay->onTouch = [](eng::TouchEvent&) { return true; };
     overlay->onTap = [](eng::TapEvent&) { return true; };
     put("overlay", overlay);
+    game_.pins.pin(overlay, [&L](eng::Rect& r) {
+        r.width = L.W - 2 * L.soX + 256;
+        r.height = L.H - 2 * L.soY + 256;
+    });
 
     auto band = [&](const std::string& key, float h, eng::Color c) {
         auto r = group.make<eng::Rect>(wide, h);
@@ -113,6 +117,7 @@ void RatingPopup::showratingpopup(eng::Group& group) {
         r->y = L.H / 2;
         r->yScale = 0.1f;
         put(key, r);
+        game_.pins.pin(r, [&L](eng::Rect& b) { b.width = L.W - 2 * L.soX + 256; });
         return r;
     };
     auto back = band("popupBG_back", 0.5f * L.H + 12, kGold);

@@ -24,6 +24,7 @@ void Game::start() {
     // + 0 turns the -0 of a 3:2 screen into 0.
     layout.soX = engine.screen.soX() + 0.0f;
     layout.soY = engine.screen.soY() + 0.0f;
+    engine.addScreenListener([this] { relayout(); });
 
     // The cover lies beneath the scene layer and fills the screen while the relay shows nothing.
     auto cover = std::make_shared<eng::Image>("images/TW_logo/schieber.png", 570 - 2 * layout.soX + 128,
@@ -33,6 +34,10 @@ void Game::start() {
     cover->y = 0.5f * layout.H;
     engine.stage.root().insertAt(0, cover);
     whiteBG = cover;
+    pins.pin(cover, [this](eng::Image& c) {
+        c.width = 570 - 2 * layout.soX + 128;
+        c.height = 360 - 2 * layout.soY + 96;
+    });
 
     globallanguage = services.device.language;
     analytics.init();
@@ -87,6 +92,15 @@ void Game::start() {
     chromebookoffset =
         (services.device.platformName == "Android" && services.device.model == "chromebook") ? 64.0f : 0.0f;
     sessioncounter = 0;
+}
+
+void Game::relayout() {
+    layout.soX = engine.screen.soX() + 0.0f;
+    layout.soY = engine.screen.soY() + 0.0f;
+    pins.apply();
+    if (ls) ls->relayout();
+    for (const auto& name : engine.scenes->loadedScenes())
+        if (auto* scene = dynamic_cast<GameScene*>(engine.scenes->find(name))) scene->relayout();
 }
 
 bool Game::cancelAllTimers() {

@@ -22,6 +22,7 @@
 #include "engine/platform/system_events.h"
 #include "engine/scene/scene_manager.h"
 #include "game/shell/dialog_stack.h"
+#include "game/shell/pins.h"
 
 namespace eng {
 class Audio;
@@ -85,6 +86,11 @@ public:
 
     Layout layout;
     SceneState state;
+    // What follows the screen's shape; the scenes pin their edge-bound objects here.
+    Pins pins;
+    // The screen changed shape: the layout values are computed again from it, then the cover, the
+    // curtain, every pinned object and every live scene take the new shape. State is left as it is.
+    void relayout();
 
     // Globals of start-up, with their start values.
     eng::Ref<eng::Image> whiteBG;
@@ -197,6 +203,8 @@ public:
     Game& game;
 
     void onError(const std::string& message) override;
+    // The screen changed shape (Game::relayout): what the pins cannot do, the scene does here.
+    virtual void relayout() {}
     virtual nlohmann::json dumpLevel() { return nullptr; }
     // Adds stars earned outside the scene (a watched video) to its total, shows and saves them. False
     // when the scene keeps no total of its own; the shell then adds them to the star file.

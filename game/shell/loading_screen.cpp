@@ -35,6 +35,36 @@ bool LoadingScreen::shieldVisible() const {
     return o && o->isVisible;
 }
 
+namespace {
+// Exactly a at 0 and b at 1, so that a curtain at rest stands on its offsets to the last bit.
+float between(float a, float b, float t) { return t <= 0 ? a : t >= 1 ? b : a + (b - a) * t; }
+}  // namespace
+
+void LoadingScreen::place() {
+    auto b = bg.lock();
+    if (!b) return;
+    const Offsets open = openOffsets(), closed = closedOffsets();
+    b->path.x1 = between(open.x1, closed.x1, top_);
+    b->path.x4 = between(open.x4, closed.x4, top_);
+    b->path.x2 = between(open.x2, closed.x2, bottom_);
+    b->path.x3 = between(open.x3, closed.x3, bottom_);
+    b->fields["leftx1"] = open.x1;
+    b->fields["leftx2"] = open.x2;
+    b->fields["leftx3"] = open.x3;
+    b->fields["leftx4"] = open.x4;
+}
+
+void LoadingScreen::relayout() {
+    const Layout& L = game_.layout;
+    // Only the corners move sideways; a screen taller than 3:2 needs a taller picture.
+    if (auto b = bg.lock()) b->height = 360 - 2 * std::min(0.0f, L.soY);
+    if (auto o = overlay.lock()) {
+        o->width = 570 - 2 * L.soX + 128;
+        o->height = 360 - 2 * L.soY + 92;
+    }
+    place();
+}
+
 bool LoadingScreen::generateData() {
     const Layout& L = game_.layout;
     auto& root = game_.engine.stage.root();
@@ -43,15 +73,6 @@ bool LoadingScreen::generateData() {
     image->name = "curtain";
     image->x = 0.5f * L.W;
     image->y = 0.5f * L.H;
-    const Offsets open = openOffsets();
-    image->path.x1 = open.x1;
-    image->path.x2 = open.x2;
-    image->path.x3 = open.x3;
-    image->path.x4 = open.x4;
-    image->fields["leftx1"] = open.x1;
-    image->fields["leftx2"] = open.x2;
-    image->fields["leftx3"] = open.x3;
-    image->fields["leftx4"] = open.x4;
     bg = image;
 
     auto shield = root.make<eng::Image>(kShieldImage, 570 - 2 * L.soX + 128, 360 - 2 * L.soY + 92);
@@ -63,12 +84,14 @@ bool LoadingScreen::generateData() {
     shield->onTouch = [](eng::TouchEvent&) { return true; };
     shield->onTap = [](eng::TapEvent&) { return true; };
     overlay = shield;
+    top_ = bottom_ = 0;
+    relayout();
 
     if (game_.services.audio) curtain = game_.services.audio->load(kCurtainSound);
     return true;
 }
 
-void LoadingScreen::move(const Offsets& to, double share, std::function<void()> done) {
+void LoadingScreen::move(float to, double share, std::function<void()> done) {
     auto& tr = game_.engine.transitions;
     for (auto& h : movement_) tr.cancel(h);
     movement_.clear();
@@ -77,27 +100,31 @@ void LoadingScreen::move(const Offsets& to, double share, std::function<void()> 
         if (done) done();
         return;
     }
+    auto edge = [this, to](float& t) {
+        return eng::TweenProp::call([&t] { return t; },
+                                    [this, &t](float v) {
+                                        t = v;
+                                        place();
+                                    },
+                                    to);
+    };
+    eng::Liveness alive = std::static_pointer_cast<eng::DisplayObject>(b);
     // The top edge accelerates and arrives 100 ms before the bottom edge: the curtain swings.
-    movement_.push_back(eng::transitionTo(tr, *b, {{"path.x1", to.x1}, {"path.x4", to.x4}},
-                                          {.timeMs = 1500 * share, .delayMs = 1, .easing = eng::easing::inQuad}));
-    movement_.push_back(eng::transitionTo(tr, *b, {{"path.x2", to.x2}, {"path.x3", to.x3}},
-                                          {.timeMs = 1600 * share, .delayMs = 1, .easing = eng::easing::linear,
-                                           .onComplete = std::move(done)}));
+    movement_.push_back(tr.start(alive, {edge(top_)},
+                                 {.timeMs = 1500 * share, .delayMs = 1, .easing = eng::easing::inQuad}));
+    movement_.push_back(tr.start(alive, {edge(bottom_)}, {.timeMs = 1600 * share, .delayMs = 1,
+                                                         .easing = eng::easing::linear, .onComplete = std::move(done)}));
 }
 
-double LoadingScreen::shareLeft(const Offsets& to) const {
-    const Offsets open = openOffsets(), closed = closedOffsets(), now = currentOffsets();
-    auto part = [](float from, float at, float full) { return full == 0 ? 0.0 : std::fabs(at - from) / std::fabs(full); };
-    double share = std::max({part(now.x1, to.x1, open.x1 - closed.x1), part(now.x2, to.x2, open.x2 - closed.x2),
-                             part(now.x3, to.x3, open.x3 - closed.x3), part(now.x4, to.x4, open.x4 - closed.x4)});
-    return std::clamp(share, 0.0, 1.0);
+double LoadingScreen::shareLeft(float to) const {
+    return std::clamp(std::max<double>(std::fabs(top_ - to), std::fabs(bottom_ - to)), 0.0, 1.0);
 }
 
 void LoadingScreen::blendinLoadingScreen(std::optional<std::string> target) {
     if (closing_) return;
     // Asked to close while still opening: it turns around from where it stands, in the time the way
     // back takes, and the opening's end (which would drop the shield) never comes.
-    const double share = opening_ ? shareLeft(closedOffsets()) : 1.0;
+    const double share = opening_ ? shareLeft(1) : 1.0;
     opening_ = false;
     closing_ = true;
     game_.buttonsactive = 0;
@@ -110,7 +137,7 @@ void LoadingScreen::blendinLoadingScreen(std::optional<std::string> target) {
             volumeSet_ = true;
         }
     }
-    move(closedOffsets(), share, [this, target = std::move(target)] {
+    move(1, share, [this, target = std::move(target)] {
         closing_ = false;
         movement_.clear();
         game_.changescene2(target);
@@ -122,7 +149,7 @@ void LoadingScreen::blendoutLoadingScreen() {
     if (opening_ || closing_) return;
     opening_ = true;
     if (auto* audio = game_.services.audio) audio->play(curtain, {.channel = kChannel});
-    move(openOffsets(), 1.0, [this] {
+    move(0, 1.0, [this] {
         if (auto o = overlay.lock()) o->isVisible = false;
         opening_ = false;
         movement_.clear();

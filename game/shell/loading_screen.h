@@ -45,13 +45,21 @@ public:
     eng::Ref<eng::Image> overlay;
     eng::SoundId curtain;
 
+    // The screen changed shape: the curtain and its shield cover the new screen, open or closed or on
+    // the way, and a move under way ends where the new shape needs it.
+    void relayout();
+
 private:
-    // Moves every corner to `to`; share (0..1) scales the full 1500/1600 ms of a whole movement.
-    void move(const Offsets& to, double share, std::function<void()> done);
+    // Each edge's way from open (0) to closed (1): the corners follow the layout of the moment, so a
+    // change of shape in the middle of a move is taken along. share (0..1) scales the full 1500/1600 ms of
+    // a whole movement.
+    void move(float to, double share, std::function<void()> done);
     // How much of a whole movement lies between where the curtain stands and `to`.
-    double shareLeft(const Offsets& to) const;
+    double shareLeft(float to) const;
+    void place();
 
     Game& game_;
+    float top_ = 0, bottom_ = 0;  // corners 1 and 4, corners 2 and 3
     bool closing_ = false;
     bool opening_ = false;
     bool volumeSet_ = false;

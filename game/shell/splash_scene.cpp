@@ -77,6 +77,10 @@ void SplashData::loadstuff(Game& game, eng::Group& view) {
     cover->x = cx;
     cover->y = cy;
     gfx["schieber"] = cover;
+    game.pins.pin(cover, [&L](eng::Image& c) {
+        c.width = 570 - 2 * L.soX + 128;
+        c.height = 360 - 2 * L.soY + 92;
+    });
 
     auto logo = view.make<eng::Image>("images/TW_logo/TW_overlay.png", 824.0f, 512.0f);
     logo->x = cx;

@@ -71,6 +71,17 @@ void Aquarium::build(eng::Group& above) {
         (k == 0 ? fillwater1 : fillwater2) = r;
     }
     originalwaterfillpos = 0.5f * H + hgt;
+    // The water is as large as the screen shows, and keeps how far it has risen.
+    auto follow = [this](auto& o) {
+        const float oldH = o.height, nowH = 360 - 2 * L.h.soY;
+        const float risen = 0.5f * L.h.H + oldH - o.y;
+        o.width = 570 - 2 * L.h.soX;
+        o.height = nowH;
+        o.y = 0.5f * L.h.H + nowH - (oldH > 0 ? risen * nowH / oldH : 0);
+        originalwaterfillpos = 0.5f * L.h.H + nowH;
+    };
+    L.pins.pin(over, [follow](eng::Image& o) { follow(o); });
+    for (auto& ref : {fillwater1, fillwater2}) L.pins.pin(ref.lock(), [follow](eng::Rect& o) { follow(o); });
 
     fishsheet = eng::ImageSheet::grid("images/tools/effects/fishies.png", 64, 64, 256, 8);
     const std::vector<eng::SpriteSequence> seqs = {

@@ -55,6 +55,12 @@ void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJ
     skeleton->setToSetupPose();
     group.insert(g);
     skeletongroup = g;
+    // Parked, it waits beyond the left edge of whatever screen there is; in flight it goes on.
+    L.pins.pin(g, [this, px = g->x, py = g->y](eng::Group& o) mutable {
+        if (o.x != px || o.y != py) return;
+        px = o.x = parkedX();
+        py = o.y = parkedY();
+    });
 
     state = std::make_unique<eng::skel::AnimationState>(data);
     state->setAnimation(0, "flying", true, 0);

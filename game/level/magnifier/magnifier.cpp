@@ -30,6 +30,10 @@ void Magnifier::build(eng::Group& tool5) {
     bg->setFillColor(0, 0, 0);
     bg->name = "bgimg";
     bgimg = bg;
+    L.pins.pin(bg, [this](eng::Rect& r) {
+        r.width = L.h.W - 2 * L.h.soX;
+        r.height = L.h.H - 2 * L.h.soY;
+    });
 
     // The picture group waits hidden until the first pick; the bugs wait in it, hidden too.
     auto pic = tool5.make<eng::Group>();

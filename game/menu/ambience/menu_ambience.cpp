@@ -414,6 +414,8 @@ struct Ambience : MenuPart<Ambience> {
         arrow->y = L.H * 0.25f + L.soY;
         arrow->alpha = 0;
         m.data.gfx["taparrow"] = arrow;
+        g.pins.pin(hand, [&L](eng::Image& o) { o.y = L.H * 0.48f - L.soY; });
+        g.pins.pin(arrow, [&L](eng::Image& o) { o.y = L.H * 0.25f + L.soY; });
     }
 
     void showHints() {

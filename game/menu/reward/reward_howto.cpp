@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -40,6 +41,10 @@ struct Extras : MenuPart<Extras> {
         const int arrows = gui.indexOf(get("btn_left").get());
         gui.insertAt(arrows < 0 ? gui.children().size() : static_cast<size_t>(arrows), btn);
         m.data.gfx["btn_reward"] = btn;
+        g.pins.pin(btn, [&g = g](eng::Image& b) {
+            b.x = g.layout.W - g.layout.soX - 28 - g.chromebookoffset;
+            b.y = g.layout.soY + 54;
+        });
 
         // The burst sits just in front of the star icon, behind the page dots.
         auto bomb = emitter(gui, "startouch.json");
@@ -154,7 +159,12 @@ struct Extras : MenuPart<Extras> {
         button->x = L.soX + 66;
         button->y = L.soY + 16;
         m.data.gfx["howtobutton"] = button;
+        g.pins.pin(button, [&L](eng::Image& b) {
+            b.x = L.soX + 66;
+            b.y = L.soY + 16;
+        });
 
+        buildShade(gui);
         const std::string picture = g.globallanguage == "de" ? "images/mainmenu/helpscreens/helpscreen_de.png"
                                                              : "images/mainmenu/helpscreens/helpscreen_en.png";
         auto screen = gui.make<eng::Image>(picture, 570, 360);
@@ -171,6 +181,10 @@ struct Extras : MenuPart<Extras> {
         close->isVisible = false;
         close->alpha = 0;
         m.data.gfx["cancelhowto"] = close;
+        g.pins.pin(close, [&L](eng::Image& c) {
+            c.x = L.W + 0.3f * L.soX - 32;
+            c.y = L.H + 0.3f * L.soY - 32;
+        });
 
         m.buttonActions["howto"] = [w = weak()](eng::DisplayObject&) {
             if (auto x = w.lock()) x->openHowTo();
@@ -181,6 +195,61 @@ struct Extras : MenuPart<Extras> {
             x->m.playClick();
             x->closeHowTo();
         };
+    }
+
+    // The picture is 570 by 360; where the screen shows more, four strips in the colour of its dimmed edge
+    // cover the rest and catch every finger, so nothing beside the picture can be pressed.
+    static constexpr float kPictureW = 570, kPictureH = 360;
+
+    void buildShade(eng::Group& gui) {
+        const auto& L = g.layout;
+        auto shade = gui.make<eng::Group>();
+        shade->name = "howtoshade";
+        shade->isVisible = false;
+        shade->alpha = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto strip = shade->make<eng::Rect>(1, 1);
+            strip->setFillColor(0.1f, 0.15f, 0.3f);
+            strip->alpha = 0.75f;
+            strip->onTouch = [](eng::TouchEvent&) { return true; };
+            strip->onTap = [](eng::TapEvent&) { return true; };
+        }
+        m.data.gfx["howtoshade"] = shade;
+        g.pins.pin(shade, [&L](eng::Group& s) {
+            const float left = L.soX - 1, right = L.W - L.soX + 1, top = L.soY - 1, bottom = L.H - L.soY + 1;
+            const float px0 = (L.W - kPictureW) / 2, px1 = (L.W + kPictureW) / 2;
+            const float py0 = (L.H - kPictureH) / 2, py1 = (L.H + kPictureH) / 2;
+            struct Box {
+                float x0, y0, x1, y1;
+            };
+            const Box boxes[4] = {{left, top, px0, bottom}, {px1, top, right, bottom},
+                                  {px0, top, px1, py0},     {px0, py1, px1, bottom}};
+            for (size_t i = 0; i < 4 && i < s.numChildren(); ++i) {
+                auto& r = static_cast<eng::Rect&>(*s.child(i));
+                const Box& b = boxes[i];
+                r.width = std::max(0.0f, b.x1 - b.x0);
+                r.height = std::max(0.0f, b.y1 - b.y0);
+                r.x = (b.x0 + b.x1) / 2;
+                r.y = (b.y0 + b.y1) / 2;
+                r.isVisible = r.width > 0 && r.height > 0;
+            }
+        });
+    }
+
+    eng::TransitionHandle shadeFade;
+
+    void fadeShade(float to) {
+        auto shade = get("howtoshade");
+        if (!shade) return;
+        // Closed while still fading in: the strips turn around with the picture.
+        g.engine.transitions.cancel(shadeFade);
+        shade->isVisible = true;
+        shadeFade = g.transition(*shade, {{"alpha", to}}, {.timeMs = 240, .easing = to > 0 ? ease::outQuad : ease::inQuad,
+                                               .onComplete = [w = weak(), to] {
+                                                   auto x = w.lock();
+                                                   if (!x || to > 0) return;
+                                                   if (auto s = x->get("howtoshade")) s->isVisible = false;
+                                               }});
     }
 
     void openHowTo() {
@@ -194,6 +263,7 @@ struct Extras : MenuPart<Extras> {
             auto screen = x.get("howtoscreen");
             if (!screen || !x.g.dialogs.contains(x.howtoDialog)) return;
             screen->isVisible = true;
+            x.fadeShade(1);
             x.howtoFade = x.g.transition(*screen, {{"alpha", 1}},
                            {.timeMs = 240, .easing = ease::outQuad, .onComplete = [w = x.weak()] {
                                 auto y = w.lock();
@@ -219,6 +289,7 @@ struct Extras : MenuPart<Extras> {
                 close->isVisible = false;
             }
             auto screen = x.get("howtoscreen");
+            x.fadeShade(0);
             if (!screen) {
                 x.closedHowTo();
                 return;

@@ -1,5 +1,6 @@
 #include "game/menu/settings/settings_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -261,7 +262,8 @@ struct Panel : std::enable_shared_from_this<Panel> {
         auto arrow = menu.data.get("helparrow");
         if (!arrow) return;
         auto self = weak();
-        game.transition(*arrow, {{"xScale", out ? 0.8f : 1.f}, {"x", arrow->x + (out ? 16.f : -16.f)}},
+        const float home = game.layout.W * 0.8f - game.layout.soX;
+        game.transition(*arrow, {{"xScale", out ? 0.8f : 1.f}, {"x", home + (out ? 16.f : 0.f)}},
                         {.timeMs = 1000, .easing = ease::inOutQuad, .onComplete = [self, out] {
                              if (auto p = self.lock()) p->pulse(!out);
                          }});
@@ -302,6 +304,10 @@ void installSettingsPanel(MainMenuScene& menu) {
         deco->alpha = 0;
         gui->insertAt(at(), deco);
         d.gfx["settingsgfx"] = deco;
+        g.pins.pin(deco, [&L](eng::Image& o) {
+            o.x = L.soX + 14;
+            o.y = L.soY - 2;
+        });
         auto btn = std::make_shared<eng::Image>(gear, 32, 32);
         btn->x = L.soX + 32;
         btn->y = L.soY + 16;
@@ -309,10 +315,16 @@ void installSettingsPanel(MainMenuScene& menu) {
         btn->alpha = 0;
         gui->insertAt(at(), btn);
         d.gfx["btn_settings"] = btn;
+        g.pins.pin(btn, [&L](eng::Image& o) {
+            o.x = L.soX + 32;
+            o.y = L.soY + 16;
+        });
 
         auto arrow = image(*gui, "images/mainmenu/helparrow.png", 64, 32, L.W * 0.8f - L.soX, L.soY + 17);
         arrow->isVisible = false;
         d.gfx["helparrow"] = arrow;
+        // Its pulse goes out from and back to its place of the moment: only its height is pinned here.
+        g.pins.pin(arrow, [&L](eng::Image& o) { o.y = L.soY + 17; });
     }
 
     if (auto* s = d.group("settings")) {
@@ -322,6 +334,10 @@ void installSettingsPanel(MainMenuScene& menu) {
         bg->setFillColor(1, 1, 1);
         bg->alpha = 0.5f;
         d.gfx["settingsbg"] = bg;
+        g.pins.pin(bg, [&L](eng::Rect& r) {
+            r.width = L.W - 2 * L.soX;
+            r.height = L.H - 2 * L.soY;
+        });
         d.gfx["settingspopup"] = image(*s, local("popup"), 317, 268, L.W / 2, L.H / 2);
         auto button = [&](const std::string& key, const std::string& file, const std::string& name, float w,
                           float h, float x, float y) {
@@ -341,8 +357,10 @@ void installSettingsPanel(MainMenuScene& menu) {
         ring->xScale = ring->yScale = 0.6f;
         ring->blendMode = eng::BlendMode::Multiply;
         d.gfx["animsel2"] = ring;
-        button("settingscancel", "images/settings/cancel.png", "cancelpopup", 40, 40, L.W * 0.795f,
-               L.H * 0.12f - 16);
+        // On the popup's top-right corner, but never above the top edge of the screen.
+        auto close = button("settingscancel", "images/settings/cancel.png", "cancelpopup", 40, 40, L.W * 0.795f,
+                            L.H * 0.12f - 32);
+        g.pins.pin(close, [&L](eng::Image& o) { o.y = std::max(L.H * 0.12f - 32, L.soY + 21); });
     }
 
     panel->spin(d.gfx["btn_settings"], 0, 360, 36000);
