@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -48,6 +49,8 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
     // content time stands still while the frames, and so the lines, go on (a later `focus gained` comes).
     int64_t frames = 0;
     bool quit = false;
+    bool shownOnce = false;
+    std::chrono::steady_clock::time_point lastShown;
     while (!quit) {
         const double frameMs = static_cast<double>(++frames) * 1000.0 / 60.0;
         const double due = frameMs + 1e-6;
@@ -135,8 +138,15 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
         syncScreen();
         engine.step();
         if (window_ && !options.headless) {
-            drawFrame();
-            renderer_->present();
+            // The window shows the run at the display's pace: content frames that come faster are stepped
+            // but not drawn (a screenshot still draws its own).
+            const auto now = std::chrono::steady_clock::now();
+            if (!shownOnce || now - lastShown >= std::chrono::microseconds(1000000 / 60)) {
+                drawFrame();
+                renderer_->present();
+                lastShown = std::chrono::steady_clock::now();
+                shownOnce = true;
+            }
             if (windowClosed()) break;
         }
 

@@ -360,7 +360,7 @@ void installSettingsPanel(MainMenuScene& menu) {
         // On the popup's top-right corner, but never above the top edge of the screen.
         auto close = button("settingscancel", "images/settings/cancel.png", "cancelpopup", 40, 40, L.W * 0.795f,
                             L.H * 0.12f - 32);
-        g.pins.pin(close, [&L](eng::Image& o) { o.y = std::max(L.H * 0.12f - 32, L.soY + 21); });
+        g.pins.pin(close, [&L](eng::Image& o) { o.y = std::max(L.H * 0.12f - 32, L.soY + 24); });
     }
 
     panel->spin(d.gfx["btn_settings"], 0, 360, 36000);
