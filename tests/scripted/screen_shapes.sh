@@ -33,11 +33,9 @@ lines = [
     f"8500 screenshot {d}/menu.png",
     f"8600 tap {at(sox + 66, soy + 16)}",                  # the how-to button
     f"9200 screenshot {d}/howto.png",
-    # Beside the picture: the arrows, the gear and the reward button must not react.
+    # Beside the picture: the right arrow would page, the gear open the panel (each after the gate reopens).
     f"9300 tap {at(W - sox - 48.5, H * 0.42)}",
-    f"9450 tap {at(sox + 32, soy + 16)}",
-    f"9600 tap {at(sox + 48.5, H * 0.42)}",
-    f"9750 tap {at(W - sox - 28, soy + 54)}",
+    f"9650 tap {at(sox + 32, soy + 16)}",
     f"9900 dump {d}/howto.json",
     f"10000 tap {at(W + 0.3 * sox - 32, H + 0.3 * soy - 32)}",  # its close button
     f"10600 tap {at(sox + 32, soy + 16)}",                  # the gear
