@@ -191,5 +191,53 @@ TEST(Curtain, OffsetsAtThreeTwoAndWider) {
     }
 }
 
+// The window changes shape while the curtain is open, and again while it swings shut: open it stays wholly
+// beyond the new left edge, and shut it covers the new screen, taller or wider, with the shield and the
+// start-up cover behind it doing the same.
+TEST(Curtain, ANewShapeOpenOrMidSwingIsCovered) {
+    struct Case {
+        int w, h;
+    } cases[] = {{2100, 900}, {900, 720}, {450, 800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ShellRig rig(960, 640);
+        rig.registerWithProbes();
+        Game& g = *rig.game;
+        g.start();
+        rig.runFor(300);
+        auto bg = g.ls->bg.lock();
+        auto shield = g.ls->overlay.lock();
+        ASSERT_TRUE(bg && shield);
+        auto covers = [&g](const eng::DisplayObject& o) {
+            const eng::Bounds b = o.contentBounds();
+            const Layout& L = g.layout;
+            return b.xMin <= L.soX && b.xMax >= L.W - L.soX && b.yMin <= L.soY && b.yMax >= L.H - L.soY;
+        };
+
+        rig.engine.setScreenSize(c.w, c.h);
+        EXPECT_NEAR(g.layout.soX, rig.engine.screen.soX(), 1e-4);
+        EXPECT_NEAR(g.layout.soY, rig.engine.screen.soY(), 1e-4);
+        EXPECT_LE(bg->contentBounds().xMax, g.layout.soX);
+        EXPECT_TRUE(covers(*shield));
+        if (auto cover = g.whiteBG.lock()) {
+            EXPECT_TRUE(covers(*cover));
+        }
+
+        g.blendinLoadingScreen("mainmenu");
+        rig.runFor(800);
+        rig.engine.setScreenSize(960, 640);
+        rig.runFor(200);
+        rig.engine.setScreenSize(c.w, c.h);
+        rig.runFor(700);
+        const auto closed = g.ls->currentOffsets(), want = g.ls->closedOffsets();
+        EXPECT_FLOAT_EQ(closed.x1, want.x1);
+        EXPECT_FLOAT_EQ(closed.x2, want.x2);
+        EXPECT_FLOAT_EQ(closed.x3, want.x3);
+        EXPECT_FLOAT_EQ(closed.x4, want.x4);
+        EXPECT_TRUE(covers(*bg));
+        EXPECT_TRUE(covers(*shield));
+    }
+}
+
 }  // namespace
 }  // namespace cw::test
