@@ -71,9 +71,10 @@ for n, lang in ((1, "en"), (2, "de"), (9, "en"), (12, "en")):
                     outside += 1
         if inside < 10000 or outside:
             fails.append(f"car {n} {bar}: {inside} mud pixels inside the car, {outside} outside")
-        # Button faces (pale blue) along the bar: the seven whole buttons with the bar shown, none hidden.
+        # Button faces (pale blue) along the bar: the seven whole buttons with the bar shown, none hidden. Looked
+        # for near each face's left rim, where it is solid: round the icon it lets the selection glow through.
         face = lambda c: abs(c[0] - 0xe3) < 6 and abs(c[1] - 0xf4) < 6 and abs(c[2] - 0xff) < 6
-        shown = sum(any(face(px(x, y)) for y in range(520, 600, 4)) for x in range(40, 900, 128))
+        shown = sum(any(face(px(x, y)) for y in range(520, 600, 4)) for x in range(24, 900, 128))
         want = 7 if bar == "bar" else 0
         if shown != want:
             fails.append(f"car {n} {bar}: {shown} button faces, want {want}")

@@ -19,6 +19,17 @@ void paintButton(Ctx& c, int n) {
     auto facePath = [cr] { roundedRect(cr, 3, 3, 58, 72, 10); };
     facePath();
     fillOutlined(cr, face, 0, 0.35);
+    // Round the icon the face is mostly clear, so the selection glow behind the button in hand shines
+    // through; towards the rim it is solid again.
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    cairo_pattern_t* clear = cairo_pattern_create_radial(32, 30, 15, 32, 30, 27);
+    cairo_pattern_add_color_stop_rgba(clear, 0, 0, 0, 0, 0.75);
+    cairo_pattern_add_color_stop_rgba(clear, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, clear);
+    cairo_arc(cr, 32, 30, 27, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(clear);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_save(cr);
     facePath();
     cairo_clip(cr);
