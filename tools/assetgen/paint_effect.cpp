@@ -209,8 +209,9 @@ void registerEffectPainters() {
     registerPainter(E + "dragondirt1.png", paintSoot);
     registerPainter(E + "water-fill.png", [](Ctx& c) { paintWaterFill(c, 601, hex(0x4aa8e8), hex(0xe8f8ff)); });
     registerPainter(E + "water-fill2.png", [](Ctx& c) { paintWaterFill(c, 602, hex(0x7cc4f0), hex(0xffffff)); });
-    registerPainter("images/TW_logo/water-fill.png", [](Ctx& c) { paintWaterFill(c, 603, hex(0x2a7fd0), hex(0x9fe4ff)); });
-    registerPainter("images/TW_logo/water-fill2.png", [](Ctx& c) { paintWaterFill(c, 604, hex(0x1f66b8), hex(0xc9f2ff)); });
+    // Added twice over the deep blue splash background: dark enough that the added bubbles still show.
+    registerPainter("images/TW_logo/water-fill.png", [](Ctx& c) { paintWaterFill(c, 603, hex(0x0c3466), hex(0x2c78b8)); });
+    registerPainter("images/TW_logo/water-fill2.png", [](Ctx& c) { paintWaterFill(c, 604, hex(0x0a2e5c), hex(0x3384c8)); });
     registerPainter(E + "aquariumoverlay.png", paintAquarium);
     registerPainter(E + "balloon.png", paintBalloon);
     for (int k = 1; k <= 3; ++k)

@@ -21,19 +21,25 @@ void paintCover(Ctx& c) {
 void paintTwBackground(Ctx& c) {
     cairo_t* cr = c.cr;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, c.h);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.2, 0.55, 0.9);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.3, 0.65);
+    // deep water: the two water layers and the bubbles are added on top, so it leaves them room to shine
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.03, 0.16, 0.36);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.01, 0.07, 0.22);
     cairo_set_source(cr, p);
     cairo_paint(cr);
     cairo_pattern_destroy(p);
 }
 
+// The splash shows the artwork's middle 320 units of height on every screen shape (centred, as wide as the
+// screen is): the porthole, the name and the line under it all stay inside that band.
+constexpr double kLogoBand = 320;
+
 void paintLogo(Ctx& c) {
     cairo_t* cr = c.cr;
     // a frame round a porthole: water and bubbles show through the hole in the middle
-    double cx = c.w / 2, cy = c.h / 2;
+    const double cx = c.w / 2, top = c.h / 2 - kLogoBand / 2;
+    const double holeY = top + 128, hole = 86;
     cairo_rectangle(cr, 0, 0, c.w, c.h);
-    circlePath(cr, cx, cy - 10, 110);
+    circlePath(cr, cx, holeY, hole);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, c.h);
     cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.98, 0.9);
@@ -42,25 +48,25 @@ void paintLogo(Ctx& c) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_arc(cr, cx, cy - 10, 110, 0, 2 * M_PI);
+    cairo_arc(cr, cx, holeY, hole, 0, 2 * M_PI);
     setColor(cr, kInk);
     cairo_set_line_width(cr, 16);
     cairo_stroke(cr);
-    cairo_arc(cr, cx, cy - 10, 110, 0, 2 * M_PI);
+    cairo_arc(cr, cx, holeY, hole, 0, 2 * M_PI);
     setColor(cr, hex(0xff9a3c));
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
     for (int k = 0; k < 8; ++k) {
         double a = k * M_PI / 4;
-        circlePath(cr, cx + std::cos(a) * 110, cy - 10 + std::sin(a) * 110, 6);
+        circlePath(cr, cx + std::cos(a) * hole, holeY + std::sin(a) * hole, 5.5);
         fillOutlined(cr, hex(0xd9e0e8), 2.5, 0.5);
     }
-    drawText(cr, "Tiny Wheels", cx, cy + 132, 40, hex(0x4fb3ff), 5, 300);
-    drawText(cr, "games for little hands", cx, cy + 168, 18, hex(0xff9a3c), 3, 300);
-    drawStar(cr, cx - 150, cy - 100, 22, hex(0xffd23f), 4);
-    drawStar(cr, cx + 150, cy - 100, 22, hex(0xffd23f), 4);
-    drawStar(cr, cx - 175, cy + 40, 14, hex(0xff7ab8), 3);
-    drawStar(cr, cx + 175, cy + 40, 14, hex(0xa66bff), 3);
+    drawText(cr, "Tiny Wheels", cx, top + 252, 36, hex(0x4fb3ff), 5, 300);
+    drawText(cr, "games for little hands", cx, top + 288, 17, hex(0xff9a3c), 3, 300);
+    drawStar(cr, cx - 140, holeY - 50, 22, hex(0xffd23f), 4);
+    drawStar(cr, cx + 140, holeY - 50, 22, hex(0xffd23f), 4);
+    drawStar(cr, cx - 160, holeY + 60, 14, hex(0xff7ab8), 3);
+    drawStar(cr, cx + 160, holeY + 60, 14, hex(0xa66bff), 3);
 }
 
 void paintCurtain(Ctx& c) {

@@ -231,6 +231,40 @@ TEST(BarArt, FrameLeavesTheMeterStarsWholeAndStillFramesTheBar) {
     }
 }
 
+// The splash centres the logo artwork (824 by 512, one pixel a unit) on the screen, which is 320 high and as
+// wide as its shape makes it. All of the logo (porthole, name, the line under it, the stars) must lie on
+// screen at each shape, 4 units clear of the edges; the plain frame round it may run off.
+TEST(SplashArt, LogoAndTaglineStandOnScreenAtEveryShape) {
+    Surface logo("images/TW_logo/TW_overlay.png");
+    ASSERT_NE(logo.s, nullptr);
+    ASSERT_EQ(logo.w(), 824);
+    int xMin = logo.w(), xMax = -1, yMin = logo.h(), yMax = -1;
+    for (int y = 0; y < logo.h(); ++y) {
+        // the frame's own colour at this row: a gradient from pale cream to warm cream
+        double t = (y + 0.5) / logo.h(), fr = 255, fg = 255 * (0.98 - 0.08 * t), fb = 255 * (0.9 - 0.15 * t);
+        for (int x = 0; x < logo.w(); ++x) {
+            const uint8_t* p = logo.px(x, y);
+            bool ink = p[3] > 128 && std::fabs(p[0] - fr) + std::fabs(p[1] - fg) + std::fabs(p[2] - fb) > 40;
+            bool hole = p[3] < 128;  // the porthole the water shows through
+            if (ink || hole) xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+        }
+    }
+    ASSERT_GE(xMax, 0) << "no logo drawn";
+    struct Shape {
+        const char* name;
+        double aspect;
+    };
+    for (Shape sh : {Shape{"3:2", 1.5}, Shape{"16:9", 16.0 / 9}, Shape{"20:9", 20.0 / 9}}) {
+        const double H = 320, W = H * sh.aspect, margin = 4;
+        double left = W / 2 + xMin - 412, right = W / 2 + xMax + 1 - 412, top = H / 2 + yMin - 256,
+               bottom = H / 2 + yMax + 1 - 256;
+        EXPECT_GE(left, margin) << sh.name;
+        EXPECT_LE(right, W - margin) << sh.name;
+        EXPECT_GE(top, margin) << sh.name;
+        EXPECT_LE(bottom, H - margin) << sh.name << ": the logo's bottom (the line under the name) is cut off";
+    }
+}
+
 // Dirt number and tire table of each car, as the level builds it.
 const int kDirtOf[12] = {1, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
 
