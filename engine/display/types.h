@@ -126,7 +126,9 @@ struct Paint {
 enum class FilterKind { None, Greyscale, Wobble };
 struct Filter {
     FilterKind kind = FilterKind::None;
-    float amplitude = 0;  // wobble: wave height in texture units (fractions of the image)
+    // wobble: wave height in texels of the image the object draws, counted at the image's content size (a
+    // 256 by 256 fill image moves by 10 of its 256 texels at 10), whatever the screen's or file's resolution
+    float amplitude = 0;
 };
 
 // Offsets of the four corners of an image or rectangle from their undistorted places:

@@ -8,16 +8,14 @@ namespace cw {
 
 namespace {
 
-// amplitudeTexels: the wave height in pixels of the water image; the filter takes fractions of the image.
-std::shared_ptr<eng::Rect> waterLayer(Game& game, eng::Container& box, const char* image, float amplitudeTexels) {
+std::shared_ptr<eng::Rect> waterLayer(eng::Container& box, const char* image, float wobble) {
     auto water = box.make<eng::Rect>(400.0f, 400.0f);
     water->fill = eng::Paint::imageFill(image);
     water->fill.wrapX = eng::Wrap::Repeat;
     water->fill.wrapY = eng::Wrap::MirroredRepeat;
     water->fill.scaleX = 0.25f;
     water->fill.scaleY = 0.25f;
-    const float texels = std::max(1.0f, game.engine.stage.imageSize(image, {256, 256}).x);
-    water->filter = {eng::FilterKind::Wobble, amplitudeTexels / texels};
+    water->filter = {eng::FilterKind::Wobble, wobble};
     water->alpha = 0.9f;
     water->blendMode = eng::BlendMode::Add;
     return water;
@@ -54,8 +52,8 @@ void SplashData::loadstuff(Game& game, eng::Group& view) {
     box->x = cx;
     box->y = cy;
     mycontainer = box;
-    gfx["water1"] = waterLayer(game, *box, "images/TW_logo/water-fill.png", 9);
-    auto water2 = waterLayer(game, *box, "images/TW_logo/water-fill2.png", 10);
+    gfx["water1"] = waterLayer(*box, "images/TW_logo/water-fill.png", 9);
+    auto water2 = waterLayer(*box, "images/TW_logo/water-fill2.png", 10);
     water2->fill.rotation = 34;
     gfx["water2"] = water2;
 

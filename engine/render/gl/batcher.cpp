@@ -53,7 +53,7 @@ void Batcher::apply(const Program& p) {
         glUniform3f(p.mask1, state_.mask[3], state_.mask[4], state_.mask[5]);
     }
     if (state_.features & kWrap) glUniform2f(p.wrap, state_.wrap[0], state_.wrap[1]);
-    if (state_.features & kWobble) glUniform2f(p.wobble, state_.wobble[0], state_.wobble[1]);
+    if (state_.features & kWobble) glUniform3f(p.wobble, state_.wobble[0], state_.wobble[1], state_.wobble[2]);
     glBlendFuncSeparate(state_.blendSrc, state_.blendDst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const ClipRect& c = state_.clip;
     bool full = c.x0 <= 0 && c.y0 <= 0 && c.x1 >= w_ && c.y1 >= h_;

@@ -26,7 +26,7 @@ struct BatchState {
     GLuint maskTexture = 0;
     float mask[6] = {};     // target pixel -> mask uv (rows of an affine matrix)
     float wrap[2] = {};
-    float wobble[2] = {};
+    float wobble[3] = {};   // wave height in texture coordinates (u, v), phase in radians
     ClipRect clip;
     bool operator==(const BatchState& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };

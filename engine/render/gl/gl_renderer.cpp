@@ -148,15 +148,26 @@ struct GlRenderer::Impl {
     void visit(DisplayObject& o, const Ctx& parent);
     void drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a);
     void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
-    bool pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, GLuint tex, uint32_t col);
+    bool pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, const Texture& tex, uint32_t col);
     float maxPointPx = 0;
     void drawSprite(Sprite& s, const Ctx& c, const Mat2D& m, float a);
     void drawParticles(const ParticleSource& ps, const Ctx& c, float a);
     bool applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c);
 
-    void setState(const Ctx& c, GLuint tex, int extraFeatures = 0, const float* wrap = nullptr) {
+    // The wobble's height comes in texels of the image drawn (its content size); the shader moves texture
+    // coordinates, so it is turned into fractions of this image.
+    static void wobbleForTexture(BatchState& s, const Texture& t) {
+        if (!(s.features & kWobble)) return;
+        const float w = t.contentW > 0 ? t.contentW : static_cast<float>(std::max(t.width, 1));
+        const float h = t.contentH > 0 ? t.contentH : static_cast<float>(std::max(t.height, 1));
+        s.wobble[0] /= w;
+        s.wobble[1] /= h;
+    }
+
+    void setState(const Ctx& c, const Texture& tex, int extraFeatures = 0, const float* wrap = nullptr) {
         BatchState s = c.base;
-        s.texture = tex;
+        s.texture = tex.id;
+        wobbleForTexture(s, tex);
         s.features |= extraFeatures;
         if (wrap) {
             s.wrap[0] = wrap[0];
@@ -230,8 +241,8 @@ void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
         if (o.filter.kind == FilterKind::Greyscale) local.base.features |= kGrey;
         if (o.filter.kind == FilterKind::Wobble) {
             local.base.features |= kWobble;
-            local.base.wobble[0] = o.filter.amplitude;
-            local.base.wobble[1] = static_cast<float>(std::fmod(timeMs / 1000.0 * 2 * kPi * 0.7, 2 * kPi));
+            local.base.wobble[0] = local.base.wobble[1] = o.filter.amplitude;  // texels, until the image is known
+            local.base.wobble[2] = static_cast<float>(std::fmod(timeMs / 1000.0 * 2 * kPi * 0.7, 2 * kPi));
         }
         if (o.mask && !applyMask(o, m, local)) return;
         if (k == Kind::Container) {
@@ -289,10 +300,10 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
         const uint32_t col = packColor(f.color.r, f.color.g, f.color.b, f.color.a * a);
         const bool identity = f.kind != Paint::Kind::Image || defaultFill(f);
         const Kind k = s.kind();
-        if (k == Kind::Image && extra == 0 && identity && !s.path.any() && pointSprite(c, m, box, tex->id, col)) {
+        if (k == Kind::Image && extra == 0 && identity && !s.path.any() && pointSprite(c, m, box, *tex, col)) {
             // drawn as one point
         } else if (k == Kind::Rect || k == Kind::Image) {
-            setState(c, tex->id, extra, wrap);
+            setState(c, *tex, extra, wrap);
             Vec2 q[4];
             s.corners(q);
             if (!s.path.any()) {
@@ -335,7 +346,7 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
                 countFill(pb, polygonArea(p, 4), c);
             }
         } else {
-            setState(c, tex->id, extra, wrap);
+            setState(c, *tex, extra, wrap);
             float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
             float r = k == Kind::Circle ? std::min(bw, bh) / 2 : static_cast<RoundedRect&>(s).cornerRadius;
             int segs = std::clamp(static_cast<int>(r * pxScale / 3), 3, 24);
@@ -369,7 +380,7 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
         int segs = r > 0 ? std::clamp(static_cast<int>((r + h) * pxScale / 3), 3, 24) : 1;
         roundedOutline({box.xMin - h, box.yMin - h, box.xMax + h, box.yMax + h}, r + h, segs, outline);
         roundedOutline({box.xMin + h, box.yMin + h, box.xMax - h, box.yMax - h}, std::max(0.0f, r - h), segs, outline2);
-        setState(c, textures.white()->id);
+        setState(c, *textures.white());
         const uint32_t col = packColor(s.strokeColor.r, s.strokeColor.g, s.strokeColor.b, s.strokeColor.a * a);
         const size_t n = outline.size();
         double area = 0;
@@ -385,7 +396,7 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
     }
 }
 
-bool GlRenderer::Impl::pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, GLuint tex, uint32_t col) {
+bool GlRenderer::Impl::pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, const Texture& tex, uint32_t col) {
     // Only where a point and a quad cover the same pixels with the same texels: axis-aligned, square on
     // screen, small, wholly inside what can show (points are culled by their centre), and no per-pixel
     // position input (masks and wobble read the quad's coordinates).
@@ -435,7 +446,7 @@ void GlRenderer::Impl::drawText(Text& t, const Ctx& c, const Mat2D& m, float a) 
         float y0 = box.yMin + static_cast<float>(i) * lh;
         Vec2 p[4] = {m.apply(x0, y0), m.apply(x0, y0 + h), m.apply(x0 + w, y0 + h), m.apply(x0 + w, y0)};
         Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        setState(c, tex->id);
+        setState(c, *tex);
         quad(p, uv, col);
         Bounds pb;
         for (auto& v : p) pb.add(v.x, v.y);
@@ -453,7 +464,7 @@ void GlRenderer::Impl::drawSprite(Sprite& s, const Ctx& c, const Mat2D& m, float
                  m.apply(box.xMax, box.yMin)};
     Vec2 uv[4] = {{fr.xMin / cw, fr.yMin / ch}, {fr.xMin / cw, fr.yMax / ch}, {fr.xMax / cw, fr.yMax / ch},
                   {fr.xMax / cw, fr.yMin / ch}};
-    setState(c, tex->id);
+    setState(c, *tex);
     quad(p, uv, packColor(s.tint.r, s.tint.g, s.tint.b, s.tint.a * a));
     countFill(m.map(box), polygonArea(p, 4), c);
 }
@@ -464,6 +475,7 @@ void GlRenderer::Impl::drawParticles(const ParticleSource& ps, const Ctx& c, flo
                                               : textures.byName(ps.textureName(), images);
     BatchState s = c.base;
     s.texture = tex->id;
+    wobbleForTexture(s, *tex);
     // Factors are given for straight colour; our colour is premultiplied, so SRC_ALPHA is already applied.
     GLenum src = static_cast<GLenum>(ps.blendSrc()), dst = static_cast<GLenum>(ps.blendDst());
     s.blendSrc = src == GL_SRC_ALPHA ? GL_ONE : src;

@@ -58,7 +58,7 @@ float wrap1(float u, float mode) {
 }
 #endif
 #ifdef WOBBLE
-uniform vec2 uWobble;  // amplitude in texture units, phase in radians
+uniform vec3 uWobble;  // wave height in texture coordinates (u, v), phase in radians
 #endif
 #ifdef MASK
 uniform sampler2D uMaskTex;
@@ -71,7 +71,7 @@ void main() {
     vec2 uv = vUV;
 #endif
 #ifdef WOBBLE
-    uv += uWobble.x * vec2(sin(uv.y * 12.566 + uWobble.y), cos(uv.x * 12.566 + uWobble.y * 1.3));
+    uv += uWobble.xy * vec2(sin(uv.y * 12.566 + uWobble.z), cos(uv.x * 12.566 + uWobble.z * 1.3));
 #endif
 #ifdef WRAP
     uv = vec2(wrap1(uv.x, uWrap.x), wrap1(uv.y, uWrap.y));

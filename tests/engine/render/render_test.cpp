@@ -295,13 +295,37 @@ TEST_F(RenderFixture, WobbleMovesTheImageWithTime) {
     draw();
     auto plain = frame;
     img->filter.kind = FilterKind::Wobble;
-    img->filter.amplitude = 0.02f;
+    img->filter.amplitude = 1;
     renderer->drawFrame(stage, window->viewport(), 0);
     auto w0 = renderer->readFrame();
     renderer->drawFrame(stage, window->viewport(), 700);
     auto w1 = renderer->readFrame();
     EXPECT_NE(plain->rgba, w0->rgba);
     EXPECT_NE(w0->rgba, w1->rgba);  // animated
+}
+
+// The wobble's height is given in texels of the image drawn: the same height moves a coarse image's content
+// four times as far on screen as that of an image with four times the texels, drawn at the same size.
+TEST_F(RenderFixture, WobbleHeightIsInTexelsOfTheImageDrawn) {
+    for (int texels : {32, 128}) {
+        const std::string name = "halves" + std::to_string(texels);
+        images.make(name, texels, texels, [texels](int x, int) { return x < texels / 2 ? rgba(255, 255, 255) : rgba(0, 0, 0); });
+        auto img = add<Image>(name, 256, 256);
+        img->x = 240;
+        img->y = 160;
+        img->filter = {FilterKind::Wobble, 2};
+        draw();
+        // the white-to-black edge sways left and right along the image's height
+        int leftmost = 480, rightmost = 0;
+        for (int y = 40; y < 280; y += 2) {
+            int x = 150;
+            while (x < 330 && at(x, y).r > 127) ++x;
+            leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+        }
+        const double expected = 2.0 * 2 / texels * 256;  // both ways, in screen pixels
+        EXPECT_NEAR(rightmost - leftmost, expected, 3) << texels << " texels";
+        img->removeSelf();
+    }
 }
 
 namespace {

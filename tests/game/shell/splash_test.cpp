@@ -100,9 +100,7 @@ TEST(Splash, LayoutOfWaterAndBubbles) {
     auto water2 = eng::Ref<eng::Rect>(d.gfx["water2"]).lock();
     ASSERT_TRUE(water2);
     EXPECT_EQ(water2->filter.kind, eng::FilterKind::Wobble);
-    // Ten pixels of the water image, in the filter's fractions of the image.
-    const float texels = rig.engine.stage.imageSize("images/TW_logo/water-fill2.png", {256, 256}).x;
-    EXPECT_FLOAT_EQ(water2->filter.amplitude * texels, 10);
+    EXPECT_FLOAT_EQ(water2->filter.amplitude, 10);  // texels of the water image
     EXPECT_EQ(water2->fill.rotation, 34);
     EXPECT_EQ(water2->fill.wrapX, eng::Wrap::Repeat);
     EXPECT_EQ(water2->fill.wrapY, eng::Wrap::MirroredRepeat);
