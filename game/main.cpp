@@ -1,7 +1,5 @@
 // carwash: the car-wash game. Plays in a window, or replays a script on a fixed clock and reports.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/app/app.h"
 #include "engine/app/options.h"
@@ -34,12 +32,8 @@ int main(int argc, char** argv) {
 
     std::vector<eng::ScriptEvent> script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) return badCommandLine("cannot read the script " + o.script);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        eng::ParsedScript ps = eng::parseScript(ss.str());
-        if (!ps.ok()) return badCommandLine(o.script + ": " + ps.error);
+        eng::ParsedScript ps = eng::readScriptFile(o.script);
+        if (!ps.ok()) return badCommandLine(ps.error);
         script = std::move(ps.events);
     }
 

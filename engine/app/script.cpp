@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/small_file.h"
+
 namespace eng {
 
 namespace {
@@ -53,11 +55,18 @@ ParsedScript parseScript(const std::string& text) {
             return true;
         };
 
-        if (cmd == "down" || cmd == "move" || cmd == "up" || cmd == "tap") {
+        if (cmd == "down" || cmd == "move" || cmd == "up") {
             ev.kind = cmd == "down" ? ScriptEvent::Kind::Down
                       : cmd == "move" ? ScriptEvent::Kind::Move
-                      : cmd == "up"   ? ScriptEvent::Kind::Up
-                                      : ScriptEvent::Kind::Tap;
+                                      : ScriptEvent::Kind::Up;
+            if (nargs == 3) {
+                if (!wholeNumber(w[4], ev.finger) || ev.finger < 1 || ev.finger > kMaxScriptFinger)
+                    return fail(cmd + " finger ID must be a whole number from 1 to " + std::to_string(kMaxScriptFinger));
+                w.pop_back();
+            }
+            if ((nargs != 2 && nargs != 3) || !numbers(2, ev.points)) return fail(cmd + " needs X Y [ID]");
+        } else if (cmd == "tap") {
+            ev.kind = ScriptEvent::Kind::Tap;
             if (nargs != 2 || !numbers(2, ev.points)) return fail(cmd + " needs X Y");
         } else if (cmd == "drag") {
             ev.kind = ScriptEvent::Kind::Drag;
@@ -104,6 +113,18 @@ ParsedScript parseScript(const std::string& text) {
         }
         r.events.push_back(std::move(ev));
     }
+    return r;
+}
+
+ParsedScript readScriptFile(const std::string& path) {
+    SmallFile f = readSmallFile(path, kMaxScriptBytes);
+    if (!f.ok()) {
+        ParsedScript r;
+        r.error = "cannot read the script " + path + " (" + f.why + ")";
+        return r;
+    }
+    ParsedScript r = parseScript(f.content);
+    if (!r.ok()) r.error = path + ": " + r.error;
     return r;
 }
 

@@ -16,6 +16,7 @@ struct ScriptEvent {
     std::string phase;          // key: "down", "up", or empty for both; focus: "lost" or "gained"
     int button = 0;             // alert, from 1
     int width = 0, height = 0;  // resize, in pixels
+    int finger = 1;             // down/move/up: which finger (several may touch at once)
 };
 
 struct ParsedScript {
@@ -25,5 +26,14 @@ struct ParsedScript {
 };
 
 ParsedScript parseScript(const std::string& text);
+
+// Fingers are small whole numbers; the touch layer tells them apart.
+inline constexpr int kMaxScriptFinger = 20;
+// Far beyond any real script (ten minutes of events every frame is about 2 MB).
+inline constexpr size_t kMaxScriptBytes = 64u << 20;
+
+// Reads and parses a script file: only a regular file of at most kMaxScriptBytes (a device or a FIFO would
+// never end or block). error: one line naming the problem.
+ParsedScript readScriptFile(const std::string& path);
 
 }  // namespace eng

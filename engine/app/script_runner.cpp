@@ -71,9 +71,9 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
             const ScriptEvent& e = events[next];
             using K = ScriptEvent::Kind;
             switch (e.kind) {
-                case K::Down: engine.queueTouch(1, TouchPhase::Began, e.points[0], e.points[1]); break;
-                case K::Move: engine.queueTouch(1, TouchPhase::Moved, e.points[0], e.points[1]); break;
-                case K::Up: engine.queueTouch(1, TouchPhase::Ended, e.points[0], e.points[1]); break;
+                case K::Down: engine.queueTouch(e.finger, TouchPhase::Began, e.points[0], e.points[1]); break;
+                case K::Move: engine.queueTouch(e.finger, TouchPhase::Moved, e.points[0], e.points[1]); break;
+                case K::Up: engine.queueTouch(e.finger, TouchPhase::Ended, e.points[0], e.points[1]); break;
                 case K::Tap: {
                     float x = e.points[0], y = e.points[1];
                     engine.queueTouch(1, TouchPhase::Began, x, y);

@@ -4,15 +4,24 @@
 
 namespace eng {
 
+bool AssetPaths::isAssetName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::optional<std::string> AssetPaths::find(const std::string& name) const {
-    if (name.empty()) return std::nullopt;
+    if (!isAssetName(name)) return std::nullopt;
     std::error_code ec;
     for (const auto& root : roots_) {
         std::filesystem::path p = std::filesystem::path(root) / name;
         if (std::filesystem::is_regular_file(p, ec)) return p.string();
     }
-    // A name that is already a path (tests, fonts given as files).
-    if (std::filesystem::path(name).is_absolute() && std::filesystem::is_regular_file(name, ec)) return name;
     return std::nullopt;
 }
 

@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
+#include "engine/core/small_file.h"
+#include "engine/media/asset_paths.h"
 #include "engine/particles/embedded_image.h"
 
 namespace eng {
@@ -17,6 +18,8 @@ using Json = nlohmann::json;
 
 // The pool is allocated as it fills, but a corrupt count must not ask for gigabytes.
 constexpr int kMaxPoolSize = 20000;
+// Definitions with an embedded texture run to a few hundred kilobytes.
+constexpr size_t kMaxDefinitionBytes = 8u << 20;
 
 struct FloatKey {
     const char* key;
@@ -172,6 +175,7 @@ float EmitterDef::emissionRate() const {
 
 AssetLookup lookupInDirs(std::vector<std::string> dirs) {
     return [dirs = std::move(dirs)](const std::string& name) -> std::optional<std::string> {
+        if (!AssetPaths::isAssetName(name)) return std::nullopt;
         for (const std::string& dir : dirs) {
             std::filesystem::path p = std::filesystem::path(dir) / name;
             std::error_code ec;
@@ -185,8 +189,10 @@ EmitterDef parseEmitterDef(const std::string& text, const std::string& file) {
     EmitterDef d;
     d.file = file;
     try {
-        Json j = Json::parse(text);
-        fill(d, j);
+        std::string why;
+        std::optional<Json> j = parseJsonText(text, &why);
+        if (!j) throw Reject{why};
+        fill(d, *j);
     } catch (const Reject& r) {
         d = EmitterDef{};
         d.file = file;
@@ -220,15 +226,16 @@ std::shared_ptr<const EmitterDef> loadEmitterDef(const std::string& name, const 
 
     auto def = std::make_shared<EmitterDef>();
     std::optional<std::string> path = lookup ? lookup(asset) : std::nullopt;
-    std::ifstream in;
-    if (path) in.open(*path, std::ios::binary);
-    if (!path || !in) {
+    SmallFile f;
+    if (path) f = readSmallFile(*path, kMaxDefinitionBytes);
+    if (!path || f.status == SmallFile::Status::Missing) {
         def->file = asset;
         def->error = "file not found";
+    } else if (!f.ok()) {
+        def->file = asset;
+        def->error = "unreadable (" + f.why + ")";
     } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        *def = parseEmitterDef(ss.str(), asset);
+        *def = parseEmitterDef(f.content, asset);
     }
     if (def->ok()) resolveTexture(*def, lookup);
     else log::line("particles: " + asset + ": " + def->error + "; the emitter emits nothing");

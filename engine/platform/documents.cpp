@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -48,12 +46,21 @@ std::string Documents::pathOf(const std::string& name) const {
     return (fs::path(dir_) / name).string();
 }
 
-std::optional<std::string> Documents::read(const std::string& name) const {
-    std::ifstream in(pathOf(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+SmallFile Documents::readFile(const std::string& name, size_t maxBytes) const {
+    return readSmallFile(pathOf(name), maxBytes);
+}
+
+std::optional<std::string> Documents::read(const std::string& name, size_t maxBytes) const {
+    SmallFile f = readFile(name, maxBytes);
+    if (!f.ok()) return std::nullopt;
+    return std::move(f.content);
+}
+
+bool Documents::keepAside(const std::string& name, const std::string& suffix, std::string* why) {
+    const std::string path = pathOf(name);
+    if (::rename(path.c_str(), (path + suffix).c_str()) == 0) return true;
+    if (why) *why = std::strerror(errno);
+    return false;
 }
 
 bool Documents::writeWhole(const std::string& name, const std::string& content) {
@@ -61,29 +68,34 @@ bool Documents::writeWhole(const std::string& name, const std::string& content) 
     std::string path = pathOf(name);
     std::string tmp = path + ".tmp";
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A leftover temporary file (or anything planted under its name, a link included) goes first; the new
+    // one must be ours alone: O_EXCL fails rather than reuse a file, O_NOFOLLOW rather than follow a link.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        fail("cannot remove the stale " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         fail("cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
     const char* p = content.data();
     size_t left = content.size();
-    bool ok = true;
+    int err = 0;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = false;
+            err = n < 0 ? errno : ENOSPC;
             break;
         }
         p += n;
         left -= size_t(n);
     }
     // The data must be on disk before the rename makes it the file.
-    if (ok && ::fsync(fd) != 0) ok = false;
-    int err = errno;
-    if (::close(fd) != 0) ok = false;
-    if (!ok) {
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
         ::unlink(tmp.c_str());
         fail("cannot write " + path + ": " + std::strerror(err));
         return false;

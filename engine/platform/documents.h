@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/small_file.h"
+
 namespace eng {
 
 class Trace;
@@ -22,7 +24,13 @@ class Documents {
     const std::string& dir() const { return dir_; }
     std::string pathOf(const std::string& name) const;
 
-    std::optional<std::string> read(const std::string& name) const;
+    // Documents are small: a bigger file, or anything but a regular file, is not read (and never blocks).
+    static constexpr size_t kMaxDocumentBytes = 4096;
+    SmallFile readFile(const std::string& name, size_t maxBytes = kMaxDocumentBytes) const;
+    // The content, or nullopt when readFile would not give it.
+    std::optional<std::string> read(const std::string& name, size_t maxBytes = kMaxDocumentBytes) const;
+    // Renames the file to name + suffix (replacing an earlier one), so that a later write keeps it.
+    bool keepAside(const std::string& name, const std::string& suffix, std::string* why = nullptr);
     // False on failure (the caller retries at its next write). A failure after a success, or the first
     // one, gives one console line.
     bool writeWhole(const std::string& name, const std::string& content);

@@ -1,8 +1,8 @@
 #include "engine/platform/settings.h"
 
-#include <fstream>
-
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
+#include "engine/core/small_file.h"
 
 namespace eng {
 namespace {
@@ -13,35 +13,47 @@ std::string textOf(const nlohmann::json& v) {
 }
 }  // namespace
 
-PlatformSettings PlatformSettings::fromJson(const nlohmann::json& j) {
+PlatformSettings PlatformSettings::fromJson(const nlohmann::json& j, const std::string& file) {
     PlatformSettings s;
-    if (auto p = j.find("pages"); p != j.end() && p->is_object())
-        for (auto it = p->begin(); it != p->end(); ++it)
-            if (it.value().is_string()) s.pages[it.key()] = it.value().get<std::string>();
-    if (auto a = j.find("adNetwork"); a != j.end() && a->is_object()) {
-        AdNetworkSettings& ad = s.adNetwork;
-        ad.publisherID = textOf(a->value("publisherID", nlohmann::json()));
-        ad.securityToken = textOf(a->value("securityToken", nlohmann::json()));
-        ad.online = a->value("online", ad.online);
-        ad.initDelayMs = a->value("initDelayMs", ad.initDelayMs);
-        ad.loadDelayMs = a->value("loadDelayMs", ad.loadDelayMs);
-        ad.videoMs = a->value("videoMs", ad.videoMs);
+    const JsonKeys top(file, j);
+    const JsonKeys pages = top.object("pages");
+    for (auto it = pages.json().begin(); it != pages.json().end(); ++it) {
+        if (it.value().is_string()) s.pages[it.key()] = it.value().get<std::string>();
+        else pages.report(it.key().c_str(), "is not a string; the page is left out");
+    }
+    const JsonKeys a = top.object("adNetwork");
+    AdNetworkSettings& ad = s.adNetwork;
+    for (auto [key, out] : {std::pair{"publisherID", &ad.publisherID}, {"securityToken", &ad.securityToken}}) {
+        if (!a.has(key)) continue;
+        // The account values are digits and letters; a bare number is taken as its digits.
+        const nlohmann::json& v = a.json().at(key);
+        if (v.is_string() || v.is_number_integer()) *out = textOf(v);
+        else a.report(key, "is not a string; using none");
+    }
+    ad.online = a.boolean("online", ad.online);
+    for (auto [key, out] : {std::pair{"initDelayMs", &ad.initDelayMs}, {"loadDelayMs", &ad.loadDelayMs},
+                            {"videoMs", &ad.videoMs}}) {
+        const double v = a.number(key, *out);
+        if (v < 0) a.report(key, "is negative; using the default");
+        else *out = v;
     }
     return s;
 }
 
 std::optional<PlatformSettings> PlatformSettings::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        log::line("Platform settings missing: " + path);
+    SmallFile f = readSmallFile(path, kMaxSettingsBytes);
+    if (!f.ok()) {
+        log::line("Platform settings " + std::string(f.status == SmallFile::Status::Missing ? "missing" : "unreadable") +
+                  " (" + f.why + "): " + path);
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        log::line("Platform settings unreadable (not a JSON object): " + path);
+    std::string why;
+    std::optional<nlohmann::json> j = parseJsonText(f.content, &why);
+    if (!j || !j->is_object()) {
+        log::line("Platform settings unreadable (" + (j ? std::string("not a JSON object") : why) + "): " + path);
         return std::nullopt;
     }
-    return fromJson(j);
+    return fromJson(*j, path);
 }
 
 std::string PlatformSettings::page(const std::string& name) const {

@@ -23,8 +23,12 @@ struct PlatformSettings {
     std::map<std::string, std::string> pages;
     AdNetworkSettings adNetwork;
 
-    // Missing keys keep their defaults.
-    static PlatformSettings fromJson(const nlohmann::json& j);
+    // Settings files are small; a bigger one is not ours.
+    static constexpr size_t kMaxSettingsBytes = 1 << 20;
+
+    // Missing keys keep their defaults; a key of the wrong type keeps its default with one console line
+    // naming `file` and the key.
+    static PlatformSettings fromJson(const nlohmann::json& j, const std::string& file = "platform.json");
     // One console line and nullopt when the file is missing or broken.
     static std::optional<PlatformSettings> load(const std::string& path);
 

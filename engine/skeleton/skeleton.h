@@ -92,8 +92,10 @@ struct SkeletonData {
     const Animation* findAnimation(const std::string& name) const;
 };
 
-// Reads an export; lengths and positions are multiplied by scale. Throws std::runtime_error on bad input.
-SkeletonData parseSkeleton(const std::string& jsonText, float scale = 1);
+// Reads an export; lengths and positions are multiplied by scale. Throws std::runtime_error (and nothing
+// else) on an export it cannot use; a key of the wrong type keeps its default with one console line naming
+// `file` and the key.
+SkeletonData parseSkeleton(const std::string& jsonText, float scale = 1, const std::string& file = "skeleton");
 SkeletonData loadSkeleton(const std::string& filePath, float scale = 1);
 
 // The pose of one bone: local values and the world transform computed from them.

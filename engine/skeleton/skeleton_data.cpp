@@ -1,9 +1,13 @@
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/json_read.h"
+#include "engine/core/log.h"
+#include "engine/core/small_file.h"
 #include "engine/skeleton/skeleton.h"
 
 namespace eng::skel {
@@ -11,14 +15,55 @@ namespace {
 
 using json = nlohmann::json;
 
+// Exports are a few hundred kilobytes; the dragon's is 60.
+constexpr size_t kMaxSkeletonBytes = 16u << 20;
+constexpr size_t kMaxListSize = 4096;
+
+// The file being read, for the one console line per key of the wrong type.
+struct ReadContext {
+    std::string file;
+    std::set<std::string> reported;
+};
+thread_local ReadContext* tContext = nullptr;
+
+void wrongType(const char* key, const char* expected) {
+    if (!tContext || !tContext->reported.insert(key).second) return;
+    log::line(tContext->file + ": key \"" + key + "\" is not " + expected + "; using the default");
+}
+
 float num(const json& j, const char* key, float fallback) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+    if (it == j.end()) return fallback;
+    if (it->is_number()) {
+        const double v = it->get<double>();
+        if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+    }
+    wrongType(key, "a number");
+    return fallback;
 }
 
 std::string str(const json& j, const char* key, const std::string& fallback = {}) {
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+    if (it == j.end()) return fallback;
+    if (it->is_string()) return it->get<std::string>();
+    wrongType(key, "a string");
+    return fallback;
+}
+
+// The list under key: an array, or nothing; anything else is an export this reader does not understand.
+const json& list(const json& j, const char* key) {
+    static const json empty = json::array();
+    auto it = j.find(key);
+    if (it == j.end()) return empty;
+    if (!it->is_array()) throw std::runtime_error(std::string("skeleton: \"") + key + "\" is not a list");
+    // Names are looked up one by one: a rig of many thousands would take minutes to read.
+    if (it->size() > kMaxListSize) throw std::runtime_error(std::string("skeleton: too many ") + key);
+    return *it;
+}
+
+float curveValue(const json& v) {
+    if (!v.is_number()) throw std::runtime_error("skeleton: curve values must be numbers");
+    return static_cast<float>(std::clamp(v.get<double>(), -1e6, 1e6));
 }
 
 TransformMode transformMode(const std::string& s) {
@@ -39,7 +84,8 @@ BlendMode blendMode(const std::string& s) {
 }
 
 Color hexColor(const std::string& s) {
-    if (s.size() != 8 && s.size() != 6) throw std::runtime_error("skeleton: bad colour \"" + s + "\"");
+    if ((s.size() != 8 && s.size() != 6) || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw std::runtime_error("skeleton: bad colour \"" + s + "\"");
     auto byte = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
     return {byte(0), byte(2), byte(4), s.size() == 8 ? byte(6) : 1.0f};
 }
@@ -62,10 +108,10 @@ Curve readCurve(const json& key) {
     }
     if (it->is_array() && it->size() == 4) {  // up to 3.7
         c.kind = Curve::Kind::Bezier;
-        c.cx1 = (*it)[0].get<float>();
-        c.cy1 = (*it)[1].get<float>();
-        c.cx2 = (*it)[2].get<float>();
-        c.cy2 = (*it)[3].get<float>();
+        c.cx1 = curveValue((*it)[0]);
+        c.cy1 = curveValue((*it)[1]);
+        c.cx2 = curveValue((*it)[2]);
+        c.cy2 = curveValue((*it)[3]);
         return c;
     }
     throw std::runtime_error("skeleton: unsupported curve form");
@@ -106,7 +152,7 @@ std::vector<int> drawOrderFrom(const SkeletonData& d, const json& offsets) {
             if (original >= n) throw std::runtime_error("skeleton: draw order offsets out of order");
             unchanged.push_back(original++);
         }
-        int at = original + static_cast<int>(num(o, "offset", 0));
+        int at = original + static_cast<int>(std::clamp(num(o, "offset", 0), -1e6f, 1e6f));
         if (at < 0 || at >= n || order[at] != -1) throw std::runtime_error("skeleton: bad draw order offset");
         order[at] = original++;
     }
@@ -225,13 +271,9 @@ const Animation* SkeletonData::findAnimation(const std::string& name) const {
     return it == animations.end() ? nullptr : &it->second;
 }
 
-SkeletonData parseSkeleton(const std::string& jsonText, float scale) {
-    json j;
-    try {
-        j = json::parse(jsonText);
-    } catch (const json::exception& e) {
-        throw std::runtime_error(std::string("skeleton: ") + e.what());
-    }
+namespace {
+SkeletonData readSkeleton(const json& j, float scale) {
+    if (!j.is_object()) throw std::runtime_error("skeleton: not a JSON object");
     SkeletonData d;
     if (auto s = j.find("skeleton"); s != j.end()) {
         d.version = str(*s, "spine");
@@ -242,7 +284,7 @@ SkeletonData parseSkeleton(const std::string& jsonText, float scale) {
         d.height = num(*s, "height", 0) * scale;
         d.fps = num(*s, "fps", 30);
     }
-    for (auto& b : j.value("bones", json::array())) {
+    for (const json& b : list(j, "bones")) {
         BoneData bd;
         bd.name = str(b, "name");
         if (std::string p = str(b, "parent"); !p.empty()) {
@@ -261,7 +303,7 @@ SkeletonData parseSkeleton(const std::string& jsonText, float scale) {
         d.bones.push_back(std::move(bd));
     }
     if (d.bones.empty()) throw std::runtime_error("skeleton: no bones");
-    for (auto& s : j.value("slots", json::array())) {
+    for (const json& s : list(j, "slots")) {
         SlotData sd;
         sd.name = str(s, "name");
         sd.bone = d.findBone(str(s, "bone"));
@@ -275,9 +317,9 @@ SkeletonData parseSkeleton(const std::string& jsonText, float scale) {
     if (auto sk = j.find("skins"); sk != j.end()) {
         if (sk->is_array()) {
             for (auto& skin : *sk)
-                if (str(skin, "name") == "default" && skin.contains("attachments")) readSkin(d, skin["attachments"], scale);
+                if (str(skin, "name") == "default" && skin.contains("attachments")) readSkin(d, skin.at("attachments"), scale);
         } else if (sk->contains("default")) {
-            readSkin(d, (*sk)["default"], scale);
+            readSkin(d, sk->at("default"), scale);
         }
     }
     if (auto an = j.find("animations"); an != j.end())
@@ -285,12 +327,33 @@ SkeletonData parseSkeleton(const std::string& jsonText, float scale) {
     return d;
 }
 
+}  // namespace
+
+SkeletonData parseSkeleton(const std::string& jsonText, float scale, const std::string& file) {
+    std::string why;
+    std::optional<json> j = parseJsonText(jsonText, &why);
+    if (!j) throw std::runtime_error("skeleton: " + why);
+    ReadContext context{file, {}};
+    ReadContext* outer = tContext;
+    tContext = &context;
+    try {
+        SkeletonData d = readSkeleton(*j, scale);
+        tContext = outer;
+        return d;
+    } catch (const std::runtime_error&) {
+        tContext = outer;
+        throw;
+    } catch (const std::exception& e) {
+        // A value of an unexpected type deep inside: the export is not one this reader understands.
+        tContext = outer;
+        throw std::runtime_error(std::string("skeleton: ") + e.what());
+    }
+}
+
 SkeletonData loadSkeleton(const std::string& filePath, float scale) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) throw std::runtime_error("skeleton: cannot read " + filePath);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseSkeleton(ss.str(), scale);
+    SmallFile f = readSmallFile(filePath, kMaxSkeletonBytes);
+    if (!f.ok()) throw std::runtime_error("skeleton: cannot read " + filePath + " (" + f.why + ")");
+    return parseSkeleton(f.content, scale, filePath);
 }
 
 }  // namespace eng::skel

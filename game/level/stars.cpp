@@ -1,5 +1,6 @@
 // The tools' star meters, the level's star total and the bonus star.
 #include "game/level/level.h"
+#include "game/shell/star_file.h"
 
 namespace cw {
 
@@ -32,7 +33,9 @@ void Level::ShowStarCountEffect(int tool, int star) {
 }
 
 void Level::countupnow(int delta) {
-    if (starcountnumbertopright + delta >= 0) starcountnumbertopright += delta;
+    // A charge the total cannot pay leaves it as it is; earnings stop at the largest int.
+    if (static_cast<long long>(starcountnumbertopright) + delta >= 0)
+        starcountnumbertopright = addStars(starcountnumbertopright, delta);
     countupnowPrint();
     if (h.writeStarFile) h.writeStarFile(starcountnumbertopright);
 }

@@ -55,10 +55,7 @@ void Game::start() {
     state.starcounter = 0;
 
     starpath = services.documents ? services.documents->pathOf(kStarFileName) : std::string(kStarFileName);
-    std::optional<std::string> content = services.documents ? services.documents->read(kStarFileName)
-                                                            : std::nullopt;
-    if (content) state.starcounter = readStarFile();
-    else writeStarFile(state.starcounter);
+    state.starcounter = loadStarFile();
 
     werbecounter = 0;
     werbungon = 1;
@@ -166,22 +163,50 @@ void Game::cancelTimer(eng::TimerHandle h) {
     engine.timers.cancel(h);
 }
 
+bool Game::keepBadStarFileAside(const std::string& why) {
+    std::string failure;
+    const std::string aside = starpath + kStarFileAsideSuffix;
+    if (services.documents->keepAside(kStarFileName, kStarFileAsideSuffix, &failure)) {
+        eng::log::line("Star file " + starpath + " holds no star total (" + why + "); kept as " + aside);
+        starFileHeld_ = false;
+        return true;
+    }
+    if (!starFileHeld_)
+        eng::log::line("Star file " + starpath + " holds no star total (" + why + ") and cannot be kept as " +
+                       aside + " (" + failure + "); it is left as it is and the total stays in memory");
+    starFileHeld_ = true;
+    return false;
+}
+
+int Game::loadStarFile() {
+    memoryStars_ = 0;
+    if (!services.documents) return 0;
+    eng::SmallFile f = services.documents->readFile(kStarFileName, kMaxStarFileBytes);
+    if (f.ok())
+        if (auto total = parseStarCount(f.content)) {
+            memoryStars_ = *total;
+            return *total;
+        }
+    if (f.status != eng::SmallFile::Status::Missing) keepBadStarFileAside(f.ok() ? "not a whole number" : f.why);
+    writeStarFile(0);
+    return 0;
+}
+
 int Game::readStarFile() {
-    if (!services.documents) return memoryStars_;
-    auto content = services.documents->read(kStarFileName);
-    if (!content) {
-        // The documents folder has already said why a write failed; a file that went away is new.
-        if (!lastStarWriteFailed_ && !starReadReported_)
+    // While the file is stale, what was earned since lives only in memory.
+    if (!services.documents || lastStarWriteFailed_ || starFileHeld_) return memoryStars_;
+    eng::SmallFile f = services.documents->readFile(kStarFileName, kMaxStarFileBytes);
+    if (f.status == eng::SmallFile::Status::Missing) {
+        if (!starReadReported_)
             eng::log::line("Star file " + starpath + " cannot be read; keeping the total in memory");
         starReadReported_ = true;
         return memoryStars_;
     }
     starReadReported_ = false;
-    auto total = parseStarCount(*content);
+    std::optional<int> total = f.ok() ? parseStarCount(f.content) : std::nullopt;
     if (!total) {
-        eng::log::line("Star file " + starpath + " holds no star total; the total starts at 0");
-        memoryStars_ = 0;
-        return 0;
+        keepBadStarFileAside(f.ok() ? "not a whole number" : f.why);
+        return memoryStars_;
     }
     memoryStars_ = *total;
     return *total;
@@ -190,7 +215,14 @@ int Game::readStarFile() {
 bool Game::writeStarFile(int total) {
     memoryStars_ = total < 0 ? 0 : total;
     if (!services.documents) return false;
-    lastStarWriteFailed_ = !services.documents->writeWhole(kStarFileName, formatStarCount(total));
+    if (starFileHeld_) {
+        // Try again to move the broken file aside; until then it is not overwritten.
+        eng::SmallFile f = services.documents->readFile(kStarFileName, kMaxStarFileBytes);
+        if (f.status != eng::SmallFile::Status::Missing && !keepBadStarFileAside(f.ok() ? "not a whole number" : f.why))
+            return false;
+        starFileHeld_ = false;
+    }
+    lastStarWriteFailed_ = !services.documents->writeWhole(kStarFileName, formatStarCount(memoryStars_));
     return !lastStarWriteFailed_;
 }
 

@@ -152,10 +152,13 @@ public:
     // Null-safe cancel.
     void cancelTimer(eng::TimerHandle h);
 
-    // The star total in the star file. A file that holds no decimal whole number reads as 0 (one console
-    // line) and is replaced at the next write. Writes are whole (temporary file and rename); when the
-    // folder cannot be written (one console line) the total lives on in memory: reads give the total
-    // last written, and every write tries the disk again.
+    // The star total in the star file. At start-up a file that holds no decimal whole number (or is no
+    // regular file, or too big) is kept aside as starcountVelmo.txt.bad with one console line, and the
+    // total starts at 0. Writes are whole (temporary file and rename). The total in memory is the one last
+    // written: while writes fail (one console line from the documents folder) or the file went away,
+    // reads give it, and every write tries the disk again; a file that later holds no total is kept aside
+    // the same way and the total in memory stands.
+    int loadStarFile();
     int readStarFile();
     bool writeStarFile(int total);
 
@@ -189,6 +192,9 @@ private:
     int memoryStars_ = 0;
     bool lastStarWriteFailed_ = false;
     bool starReadReported_ = false;
+    // A broken star file that could not be moved aside: nothing overwrites it.
+    bool starFileHeld_ = false;
+    bool keepBadStarFileAside(const std::string& why);
 
 public:
     // The game's part of the dump: "scene", "state", "globals", "starfile", "curtain", "level", "menu".

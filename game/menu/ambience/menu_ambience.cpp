@@ -7,6 +7,7 @@
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_part.h"
 #include "game/menu/menu_scene.h"
+#include "game/shell/star_file.h"
 
 namespace cw {
 namespace {
@@ -389,7 +390,7 @@ struct Ambience : MenuPart<Ambience> {
             star->rotation = 0;
         }
         if (dust) dust->x = dust->y = 0;
-        g.state.starcounter += 1;
+        g.state.starcounter = addStars(g.state.starcounter, 1);
         m.printStars();
         g.writeStarFile(g.state.starcounter);
         if (star) star->fields["isActive"] = 0;

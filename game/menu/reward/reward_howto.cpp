@@ -7,6 +7,7 @@
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_part.h"
 #include "game/menu/menu_scene.h"
+#include "game/shell/star_file.h"
 
 namespace cw {
 namespace {
@@ -132,7 +133,7 @@ struct Extras : MenuPart<Extras> {
     }
 
     void creditStars(int stars) {
-        g.state.starcounter += stars;
+        g.state.starcounter = addStars(g.state.starcounter, stars);
         play("starsound", kMenuStarChannel);
         m.printStars();
         g.writeStarFile(g.state.starcounter);
