@@ -115,7 +115,7 @@ bool App::init(std::string* error) {
     engine.stage.setImageSource(media.get());
     // First of the screen listeners: the game's layout then finds the images for the new scale.
     engine.addScreenListener([this] { media->setContentScale(engine.screen.scale()); });
-    engine.scenes->setDestroyListener([this](const std::string&) { releasePending_ = true; });
+    engine.scenes->setDestroyListener([this](const std::string&) { releasePending_ = pixelsReleasePending_ = true; });
 
     // The window before the sound device: a run that cannot show itself stops before anything else starts.
     if (!options.headless) {
@@ -221,10 +221,16 @@ void App::drawFrame() {
     if (releasePending_) {
         // The frame just drawn used only what the scenes still alive show: the rest of the textures and the
         // decoded pixels of the destroyed scene go (pixels come back from the files if asked for again).
-        releasePending_ = false;
+        releasePending_ = pixelsReleasePending_ = false;
         renderer_->releaseUnused();
         media->release();
     }
+}
+
+void App::releaseAfterUndrawnStep() {
+    if (!pixelsReleasePending_) return;
+    pixelsReleasePending_ = false;
+    media->release();
 }
 
 bool App::screenshot(const std::string& path, std::string* error) {

@@ -93,6 +93,9 @@ private:
     bool rendererFailed_ = false;
     bool frameDrawn_ = false;
     bool releasePending_ = false;  // a scene was destroyed: free its textures after the next frame
+    bool pixelsReleasePending_ = false;  // ... and its decoded pixels (hit masks), drawn or not
+    // A step that drew no frame (headless) frees the decoded pixels at once; textures wait for a frame.
+    void releaseAfterUndrawnStep();
     Color clearColor_{0.957f, 1.0f, 1.0f, 1.0f};
 };
 

@@ -148,6 +148,8 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
                 shownOnce = true;
             }
             if (windowClosed()) break;
+        } else {
+            releaseAfterUndrawnStep();
         }
 
         for (const ScriptEvent* e : after) {

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_status() {
   local want=$1 pattern=$2
   shift 2
-  "$carwash" "$@" >"$out/stdout" 2>"$out/stderr"
+  timeout 60 "$carwash" "$@" >"$out/stdout" 2>"$out/stderr"
   local got=$?
   [ "$got" -eq "$want" ] || fail "carwash $* exited $got, wanted $want"
   if [ -n "$pattern" ]; then
@@ -30,6 +30,11 @@ expect_status 2 "--window" --window 12
 expect_status 2 "--headless" --headless
 expect_status 2 "--seed" --headless --script "$out/quit.txt" --seed many
 expect_status 2 "nowhere.txt" --headless --script "$out/nowhere.txt"
+# Devices, folders and FIFOs are no scripts: one line and status 2 at once, never a read without end.
+mkfifo "$out/fifo"
+for notfile in /dev/zero /dev/urandom "$out" "$out/fifo"; do
+  expect_status 2 "$notfile" --headless --script "$notfile"
+done
 printf '0 tap 10 10\n# fine\n\n500 wiggle 3\n900 quit\n' >"$out/bad.txt"
 expect_status 2 "line 4" --headless --script "$out/bad.txt"
 printf '0 tap 10\n' >"$out/bad2.txt"

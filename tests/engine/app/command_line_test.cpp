@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/app/options.h"
 #include "engine/app/script.h"
@@ -123,6 +129,11 @@ TEST(Script, MalformedLinesGiveTheirLineNumber) {
         {"100 quit now", "line 2:"},
         {"100 focus", "line 2:"},
         {"100 focus away", "line 2:"},
+        {"100 down 1 2 0", "line 2:"},
+        {"100 move 1 2 one", "line 2:"},
+        {"100 up 1 2 3 4", "line 2:"},
+        {"100 down 1 2 99999999999", "line 2:"},
+        {"100 tap 1 2 2", "line 2:"},
     };
     for (const auto& [line, want] : bad) {
         auto s = parseScript("0 tap 1 1\n" + line + "\n300 quit\n");
@@ -130,6 +141,44 @@ TEST(Script, MalformedLinesGiveTheirLineNumber) {
         EXPECT_EQ(s.error.rfind(want, 0), 0u) << s.error;
         EXPECT_TRUE(s.events.empty());
     }
+}
+
+TEST(Script, FingerIdsTellTouchesApartAndDefaultToOne) {
+    auto s = parseScript("0 down 10 20 2\n10 move 11 21 2\n20 down 5 5\n30 up 11 21 2\n40 up 5 5 1\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    std::vector<int> fingers;
+    for (const auto& e : s.events) fingers.push_back(e.finger);
+    EXPECT_EQ(fingers, (std::vector<int>{2, 2, 1, 2, 1}));
+    EXPECT_EQ(s.events[0].points, (std::vector<float>{10, 20}));
+}
+
+// Only a regular file of bounded size is read: a device or a FIFO would never end or block, a folder has
+// no lines. Each gives one line naming the file, at once.
+TEST(Script, OnlyRegularFilesOfBoundedSizeAreRead) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cw_script_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = (dir / "huge.txt").string();
+    std::ofstream(huge) << "0 quit\n";
+    std::filesystem::resize_file(huge, kMaxScriptBytes + 1);  // sparse: costs no disk
+    const std::string good = (dir / "good.txt").string();
+    std::ofstream(good) << "0 down 1 2 3\n5 quit\n";
+
+    for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), dir.string(), fifo, huge,
+                                    (dir / "missing.txt").string()}) {
+        SCOPED_TRACE(path);
+        const auto t0 = std::chrono::steady_clock::now();
+        ParsedScript s = readScriptFile(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+        EXPECT_FALSE(s.ok());
+        EXPECT_NE(s.error.find(path), std::string::npos) << s.error;
+        EXPECT_EQ(s.error.find('\n'), std::string::npos) << s.error;
+    }
+    ParsedScript s = readScriptFile(good);
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.events.size(), 2u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

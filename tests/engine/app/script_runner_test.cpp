@@ -19,6 +19,7 @@ struct RunnerTest : ::testing::Test {
         std::string what;
         double t;
         float x, y;
+        int64_t id = 0;
     };
     std::vector<Seen> seen;
 
@@ -39,7 +40,7 @@ struct RunnerTest : ::testing::Test {
         catcher->x = 240;
         catcher->y = 160;
         catcher->onTouch = [this](TouchEvent& e) {
-            seen.push_back({touchPhaseName(e.phase), e.timeMs, e.x, e.y});
+            seen.push_back({touchPhaseName(e.phase), e.timeMs, e.x, e.y, e.id});
             return true;
         };
         app->engine.keys.setHandler([this](const KeyEvent& k) {
@@ -100,6 +101,35 @@ TEST_F(RunnerTest, DragMovesEveryFrameAlongTheLineAndPathFollowsThePolyline) {
     }
     EXPECT_FLOAT_EQ(path.back().x, 100);
     EXPECT_FLOAT_EQ(path.back().y, 100);
+}
+
+// Two fingers down at once stay two touches: each moves and ends on its own.
+TEST_F(RunnerTest, FingerIdsAreSeparateTouches) {
+    start();
+    app->engine.touch.setMultitouch(true);
+    run("0 down 10 10 1\n0 down 200 100 2\n50 move 20 10 1\n50 move 210 100 2\n100 up 210 100 2\n150 up 20 10\n");
+    std::vector<std::string> got;
+    for (const auto& s : seen) got.push_back(s.what + std::to_string(s.id) + "@" + std::to_string(int(s.x)));
+    EXPECT_EQ(got, (std::vector<std::string>{"began1@10", "began2@200", "moved1@20", "moved2@210", "ended2@210",
+                                             "ended1@20"}));
+}
+
+// A headless run draws no frame: a destroyed scene's decoded pixels (hit masks) still go at the next step.
+TEST_F(RunnerTest, HeadlessRunsReleaseTheDecodedPixelsOfDestroyedScenes) {
+    Options o;
+    o.assets = CARWASH_ASSET_DIR;
+    start(o);
+    struct Masked : Scene {
+        void create() override { view().make<Image>("images/mainmenu/menusky.jpg", 100, 100); }
+    };
+    auto& scenes = *app->engine.scenes;
+    scenes.registerScene("masked", [] { return std::make_unique<Masked>(); });
+    scenes.gotoScene("masked", 0);
+    ASSERT_TRUE(app->media->pixels("images/mainmenu/menusky.jpg"));  // as a hit test decodes it
+    scenes.gotoScene("probe", 0);
+    scenes.removeHidden();
+    run("50 tap 1 1\n");
+    EXPECT_EQ(app->media->cachedCount(), 0u);
 }
 
 TEST_F(RunnerTest, QuitExitAfterAndTheBackKeyEndTheRun) {

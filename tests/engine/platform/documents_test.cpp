@@ -1,7 +1,16 @@
 #include "engine/platform/documents.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +19,17 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+
+// A close() that fails on request: the one fault of a write that no file system here produces.
+std::atomic<int> gFailCloseWith{0};
+extern "C" int close(int fd) {
+    static auto realClose = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+    const int fail = gFailCloseWith.exchange(0);
+    const int r = realClose(fd);
+    if (fail == 0) return r;
+    errno = fail;
+    return -1;
+}
 
 namespace eng {
 namespace {
@@ -118,6 +138,100 @@ TEST(Documents, FolderThatComesBackIsWrittenAgainAndAFreshFailureIsReported) {
     EXPECT_FALSE(docs.writeWhole("a.txt", "4\n"));
     EXPECT_EQ(console.lines.size(), 2u);
     fs::remove(tmp.path);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+std::string slurpFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whatever sits under the temporary name (a link planted there, a stale file) is not written through: the
+// write makes a fresh file of its own, and the document is a plain file afterwards.
+TEST(Documents, PlantedTemporaryNamesAreNeverWrittenThrough) {
+    TempDir tmp;
+    Console console;
+    Documents docs(tmp.path.string());
+    const fs::path victim = tmp.path / "victim.txt";
+    const fs::path tmpName = tmp.path / "stars.txt.tmp";
+    for (const char* planted : {"symlink", "stale file"}) {
+        SCOPED_TRACE(planted);
+        std::ofstream(victim) << "precious\n";
+        fs::remove(tmpName);
+        if (std::string(planted) == "symlink") fs::create_symlink(victim, tmpName);
+        else std::ofstream(tmpName) << "half a write";
+        ASSERT_TRUE(docs.writeWhole("stars.txt", "7\n"));
+        EXPECT_EQ(slurpFile(victim), "precious\n");
+        EXPECT_FALSE(fs::is_symlink(tmp.path / "stars.txt"));
+        EXPECT_EQ(slurpFile(tmp.path / "stars.txt"), "7\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmpName)));
+    }
+}
+
+// Reading never blocks and never takes more than it should: only a regular file of bounded size is read.
+TEST(Documents, OnlySmallRegularFilesAreRead) {
+    TempDir tmp;
+    Documents docs(tmp.path.string());
+    ASSERT_EQ(mkfifo((tmp.path / "fifo").c_str(), 0600), 0);
+    fs::create_directories(tmp.path / "folder");
+    std::ofstream(tmp.path / "huge") << "12\n";
+    fs::resize_file(tmp.path / "huge", 1u << 30);  // sparse: 1 GB that costs no disk
+    std::ofstream(tmp.path / "small") << "12\n";
+    fs::create_symlink(tmp.path / "small", tmp.path / "link");
+
+    // If the read blocks on the FIFO, a writer comes after a while to let the test end (and fail).
+    std::atomic<bool> done{false}, rescued{false};
+    std::thread rescuer([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        rescued = true;
+        int fd = ::open((tmp.path / "fifo").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const SmallFile fifo = docs.readFile("fifo");
+    done = true;
+    rescuer.join();
+    EXPECT_FALSE(rescued) << "reading a FIFO blocked";
+    EXPECT_EQ(fifo.status, SmallFile::Status::Unusable);
+
+    struct Case {
+        const char* name;
+        SmallFile::Status status;
+    } cases[] = {{"folder", SmallFile::Status::Unusable}, {"huge", SmallFile::Status::Unusable},
+                 {"missing", SmallFile::Status::Missing}, {"small", SmallFile::Status::Read},
+                 {"link", SmallFile::Status::Read}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto t0 = std::chrono::steady_clock::now();
+        const SmallFile f = docs.readFile(c.name, 256);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+        EXPECT_EQ(f.status, c.status) << f.why;
+        if (c.status == SmallFile::Status::Read) EXPECT_EQ(f.content, "12\n");
+        else EXPECT_FALSE(f.why.empty());
+    }
+    EXPECT_FALSE(docs.read("huge"));
+}
+
+// A failed close of the temporary file is a failed write, reported with its own reason.
+TEST(Documents, AFailedCloseIsReportedWithItsReason) {
+    TempDir tmp;
+    Console console;
+    Documents docs(tmp.path.string());
+    ASSERT_TRUE(docs.writeWhole("stars.txt", "3\n"));
+    docs.setBeforeRenameHook([] { ADD_FAILURE() << "a failed write went on to the rename"; });
+    // The next close is the temporary file's (fsync and write do not close).
+    gFailCloseWith = EIO;
+    EXPECT_FALSE(docs.writeWhole("stars.txt", "4\n"));
+    gFailCloseWith = 0;
+    ASSERT_EQ(console.lines.size(), 1u);
+    EXPECT_NE(console.lines[0].find(std::strerror(EIO)), std::string::npos) << console.lines[0];
+    EXPECT_EQ(slurpFile(tmp.path / "stars.txt"), "3\n");
+    EXPECT_FALSE(fs::exists(tmp.path / "stars.txt.tmp"));
 }
 
 }  // namespace
