@@ -141,3 +141,20 @@ TEST(MagentaStandIn, IsOpaqueMagenta) {
         EXPECT_EQ(p->rgba[i + 3], 255);
     }
 }
+
+// Names come from data files: they reach files under the asset folders only, never beside or above them.
+TEST_F(MediaFixture, NamesStayUnderTheAssetFolders) {
+    put("user/images/in.png", solid(2, 2, 0, 0, 0));
+    put("outside.png", solid(2, 2, 0, 0, 0));  // beside the folders
+    const std::string absolute = (root / "outside.png").string();
+    const struct {
+        std::string name;
+        bool found;
+    } cases[] = {{"images/in.png", true},       {"./images/in.png", true},      {"../outside.png", false},
+                 {"images/../../outside.png", false}, {absolute, false},          {"/etc/hostname", false},
+                 {"", false},                    {"images/..", false}};
+    const AssetPaths p = paths();
+    for (const auto& c : cases) EXPECT_EQ(p.find(c.name).has_value(), c.found) << c.name;
+    Media m(p);
+    EXPECT_EQ(m.pixels("../outside.png"), nullptr);
+}

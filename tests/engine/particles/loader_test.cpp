@@ -1,5 +1,6 @@
 #include <random>
 
+#include "engine/media/asset_paths.h"
 #include "tests/engine/particles/particles_rig.h"
 
 namespace eng::test {
@@ -37,6 +38,8 @@ TEST(EmitterLoader, BrokenDefinitionsGiveOneLineAndAnEmitterThatEmitsNothing) {
         {"random bytes", std::string("\x89\x01\xff\x00garbage\x7f\x10", 14), "not valid JSON"},
         {"array at the top", "[1, 2, 3]", "not a JSON object"},
         {"empty file", "", "not valid JSON"},
+        {"hostile nesting", R"({"maxParticles": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -135,6 +138,34 @@ TEST(EmitterLoader, TextureFileBesideTheDefinitionWinsAndMissingOnesWarn) {
     ASSERT_EQ(rig.console.size(), 2u);
     EXPECT_NE(rig.console[0].find("particles/b.json"), std::string::npos);
     EXPECT_NE(rig.console[1].find("particles/c.json"), std::string::npos);
+}
+
+// A texture name is looked up under the asset folders only: one that climbs out of them, or an absolute
+// one, is not found there (plain squares and a warning), even though the file exists.
+TEST(EmitterLoader, TextureNamesDoNotLeaveTheAssetFolders) {
+    ParticlesRig rig;
+    const auto outside = rig.dir.parent_path() / ("outside-" + rig.dir.filename().string() + ".png");
+    std::ofstream(outside) << "not ours";
+    const std::string names[] = {"../../" + outside.filename().string(), "../../../../../../.." + outside.string(),
+                                 outside.string()};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        rig.console.clear();
+        auto j = ParticlesRig::still();
+        j["textureFileName"] = name;
+        rig.write("particles/climb.json", j.dump());
+        for (const AssetLookup& lookup :
+             {rig.lookup(), AssetLookup([paths = AssetPaths({rig.dir.string()})](const std::string& n) {
+                  return paths.find(n);
+              })}) {
+            auto def = loadEmitterDef("climb.json", lookup);
+            EXPECT_TRUE(def->ok());
+            EXPECT_TRUE(def->textureAsset.empty()) << def->textureAsset;
+        }
+        ASSERT_EQ(rig.console.size(), 2u);
+        EXPECT_NE(rig.console[0].find("not found"), std::string::npos) << rig.console[0];
+    }
+    std::filesystem::remove(outside);
 }
 
 // Mutated and random inputs: the loader must answer with a definition or a reason, never crash or hang, and

@@ -130,5 +130,54 @@ TEST(PlatformSettings, BrokenFileIsAConsoleLine) {
     EXPECT_EQ(s.adNetwork.videoMs, AdNetworkSettings{}.videoMs);
 }
 
+// A key of the wrong type keeps its default with one console line naming the file and the key; the other
+// keys still land, and nothing throws.
+TEST(PlatformSettings, WrongTypesFallBackPerKeyWithOneLineEach) {
+    const AdNetworkSettings def;
+    struct Case {
+        const char* json;
+        const char* key;  // named in the console line
+    } cases[] = {
+        {R"({"adNetwork": {"online": 1, "videoMs": 1234}})", "adNetwork.online"},
+        {R"({"adNetwork": {"initDelayMs": "500", "videoMs": 1234}})", "adNetwork.initDelayMs"},
+        {R"({"adNetwork": {"loadDelayMs": -5, "videoMs": 1234}})", "adNetwork.loadDelayMs"},
+        {R"({"adNetwork": {"securityToken": [1], "videoMs": 1234}})", "adNetwork.securityToken"},
+        {R"({"adNetwork": {"videoMs": null, "loadDelayMs": 1234}})", "adNetwork.videoMs"},
+        {R"({"adNetwork": 5, "pages": {"gameurl": "https://x"}})", "adNetwork"},
+        {R"({"pages": [1, 2], "adNetwork": {"videoMs": 1234}})", "pages"},
+        {R"({"pages": {"gameurl": 7, "developer": "https://x"}})", "pages.gameurl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        PagesRig rig;
+        fs::path p = fs::temp_directory_path() / ("carwash_settings_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(p) << c.json;
+        std::optional<PlatformSettings> s;
+        EXPECT_NO_THROW(s = PlatformSettings::load(p.string()));
+        fs::remove(p);
+        ASSERT_TRUE(s);
+        ASSERT_EQ(rig.console.size(), 1u);
+        EXPECT_NE(rig.console[0].find(p.string()), std::string::npos) << rig.console[0];
+        EXPECT_NE(rig.console[0].find(std::string("\"") + c.key + "\""), std::string::npos) << rig.console[0];
+        const AdNetworkSettings& ad = s->adNetwork;
+        EXPECT_EQ(ad.online, def.online);
+        EXPECT_EQ(ad.initDelayMs, def.initDelayMs);
+        EXPECT_TRUE(ad.loadDelayMs == def.loadDelayMs || ad.loadDelayMs == 1234);
+        EXPECT_TRUE(ad.videoMs == def.videoMs || ad.videoMs == 1234);
+        EXPECT_TRUE(ad.securityToken.empty());
+        EXPECT_EQ(s->page("gameurl").empty(), std::string(c.json).find("\"gameurl\": \"") == std::string::npos);
+    }
+}
+
+TEST(PlatformSettings, DeepNestingIsRefusedWithOneLine) {
+    PagesRig rig;
+    fs::path p = fs::temp_directory_path() / ("carwash_settings_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(p) << R"({"pages": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    EXPECT_FALSE(PlatformSettings::load(p.string()));
+    fs::remove(p);
+    ASSERT_EQ(rig.console.size(), 1u);
+    EXPECT_NE(rig.console[0].find("nested"), std::string::npos) << rig.console[0];
+}
+
 }  // namespace
 }  // namespace eng

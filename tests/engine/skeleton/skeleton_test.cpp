@@ -1,5 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include "engine/core/log.h"
 #include "engine/skeleton/skeleton.h"
 
 using namespace eng::skel;
@@ -242,4 +243,47 @@ TEST(SkeletonData, RejectsBrokenExports) {
             "skins": [{"name": "default", "attachments": {"s": {"m": {"type": "mesh"}}}}]})",
     };
     for (const char* j : bad) EXPECT_THROW(parseSkeleton(j), std::runtime_error) << j;
+}
+
+// Exports of the wrong shape, types or depth are refused with std::runtime_error alone (the caller's catch);
+// nothing else escapes and nothing recurses without bound.
+TEST(SkeletonData, HostileExportsAreRefusedWithARuntimeError) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string bad[] = {
+        R"({"bones": )" + deep + "}",
+        R"({"bones": [{"name": "a"}], "slots": )" + deep + "}",
+        R"({"bones": {"name": "a"}})",
+        R"({"bones": "a"})",
+        "[1, 2]",
+        R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "zzzzzz"}]})",
+        R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"curve": ["a", 1, 2, 3]}]}}}}})",
+        R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}],
+            "animations": {"x": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 1e30}]}]}}})",
+    };
+    for (const std::string& j : bad) {
+        SCOPED_TRACE(j.substr(0, 80));
+        try {
+            parseSkeleton(j);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error&) {
+        } catch (...) {
+            ADD_FAILURE() << "an exception other than std::runtime_error";
+        }
+    }
+}
+
+// A key of the wrong type keeps its default, with one console line naming the file and the key.
+TEST(SkeletonData, WrongTypedKeysKeepTheirDefaultsWithOneLine) {
+    std::vector<std::string> console;
+    eng::log::setSink([&](const std::string& s) { console.push_back(s); });
+    auto d = parseSkeleton(R"({"bones": [{"name": "a", "x": "far", "scaleX": true}, {"name": "b", "x": "far"}],
+                               "slots": [{"name": "s", "bone": "a"}]})",
+                           1, "dragon.json");
+    eng::log::setSink(nullptr);
+    ASSERT_EQ(d.bones.size(), 2u);
+    EXPECT_EQ(d.bones[0].x, 0);
+    EXPECT_EQ(d.bones[0].scaleX, 1);
+    ASSERT_EQ(console.size(), 2u);  // "x" once, "scaleX" once
+    EXPECT_NE(console[0].find("dragon.json"), std::string::npos) << console[0];
+    EXPECT_NE(console[0].find("\"x\""), std::string::npos) << console[0];
 }

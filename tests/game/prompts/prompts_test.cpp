@@ -118,6 +118,34 @@ TEST_F(PromptsTest, PopupOpensOverTheMenuAndTakesAnswersOnlyOnceOpen) {
     for (const char* key : {"ratetext", "yes", "no"}) EXPECT_EQ(find(key)->alpha, 1) << key;
 }
 
+// A broken font settings file (wrong types, the wrong shape, hostile nesting) must not stop the popup's build
+// half way: it opens whole in the default face and answers as ever.
+class BrokenFontsTest : public PromptsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(BrokenFontsTest, LeaveAWholePopup) {
+    start();
+    const auto override = dir / "assets";
+    std::filesystem::create_directories(override / "settings");
+    std::ofstream(override / "settings/fonts.json") << GetParam();
+    media = std::make_unique<eng::Media>(eng::AssetPaths({override.string(), CARWASH_ASSET_DIR}));
+    media->setContentScale(engine.screen.scale());
+    engine.stage.setImageSource(media.get());
+    EXPECT_NO_THROW(menu()->prompts.showratingpopup(menu()->view()));
+    run(250);
+    ASSERT_TRUE(popupOpen());
+    for (const char* key : {"overlay", "popupBG_back", "popupBG", "ratetext", "yes", "no"})
+        EXPECT_NE(find(key), nullptr) << key;
+    tap(kNoX, kButtonY);
+    EXPECT_FALSE(popupOpen());
+    EXPECT_EQ(find("overlay"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSettings, BrokenFontsTest,
+                         ::testing::Values(R"({"fonts": {"Arciform": {"file": 5, "fallback": ["x"]}}})",
+                                           R"([{"fonts": 1}])", R"({"fonts": {"Arciform": 7}})",
+                                           R"({"fonts": )" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 TEST_F(PromptsTest, ShowingAgainLeavesExactlyOnePopup) {
     start();
     openPopup();
