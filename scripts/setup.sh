@@ -12,6 +12,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth libfontconfig-dev
   desktop-file-utils appstream man-db
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-tlwg-loma-ttf
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -23,13 +23,17 @@ std::string fontFaceFile(const std::string& settingsPath, const std::string& fac
             log::line("Font settings unreadable (" + f.why + "): " + settingsPath);
         return {};
     }
+    return fontFaceFromText(f.content, settingsPath, face);
+}
+
+std::string fontFaceFromText(const std::string& text, const std::string& file, const std::string& face) {
     std::string why;
-    std::optional<nlohmann::json> doc = parseJsonText(f.content, &why);
+    std::optional<nlohmann::json> doc = parseJsonText(text, &why);
     if (!doc || !doc->is_object()) {
-        log::line("Font settings unreadable (" + (doc ? std::string("not a JSON object") : why) + "): " + settingsPath);
+        log::line("Font settings unreadable (" + (doc ? std::string("not a JSON object") : why) + "): " + file);
         return {};
     }
-    const JsonKeys faceKeys = JsonKeys(settingsPath, *doc).object("fonts").object(face.c_str());
+    const JsonKeys faceKeys = JsonKeys(file, *doc).object("fonts").object(face.c_str());
     for (const char* key : {"file", "fallback"}) {
         const std::string file = faceKeys.text(key);
         if (!file.empty() && isFontFile(file)) return file;

@@ -9,5 +9,7 @@ namespace eng {
 // default face). A system path is the documented meaning here, so only absolute names of existing regular
 // files are taken. A broken file or key gives one console line naming it; never throws.
 std::string fontFaceFile(const std::string& settingsPath, const std::string& face);
+// The same from the file's text; `file` names it in the console line.
+std::string fontFaceFromText(const std::string& text, const std::string& file, const std::string& face);
 
 }  // namespace eng

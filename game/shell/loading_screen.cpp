@@ -91,6 +91,12 @@ bool LoadingScreen::generateData() {
     return true;
 }
 
+bool LoadingScreen::moving() const {
+    for (eng::TransitionHandle h : movement_)
+        if (game_.engine.transitions.isActive(h)) return true;
+    return false;
+}
+
 void LoadingScreen::move(float to, double share, std::function<void()> done) {
     auto& tr = game_.engine.transitions;
     for (auto& h : movement_) tr.cancel(h);
@@ -121,10 +127,12 @@ double LoadingScreen::shareLeft(float to) const {
 }
 
 void LoadingScreen::blendinLoadingScreen(std::optional<std::string> target) {
-    if (closing_) return;
-    // Asked to close while still opening: it turns around from where it stands, in the time the way
-    // back takes, and the opening's end (which would drop the shield) never comes.
-    const double share = opening_ ? shareLeft(1) : 1.0;
+    // A close whose movement was cancelled from outside (a scene's teardown cancels every transition) would
+    // otherwise leave the flag set, the curtain half shut and every later close ignored.
+    if (closing_ && moving()) return;
+    // Asked to close while still opening (or after a cancelled movement): it turns around from where it
+    // stands, in the time the way back takes, and the opening's end (which would drop the shield) never comes.
+    const double share = opening_ || closing_ ? shareLeft(1) : 1.0;
     opening_ = false;
     closing_ = true;
     game_.buttonsactive = 0;
@@ -145,11 +153,14 @@ void LoadingScreen::blendinLoadingScreen(std::optional<std::string> target) {
 }
 
 void LoadingScreen::blendoutLoadingScreen() {
-    // A close already asked for wins: the scene is about to change again.
-    if (opening_ || closing_) return;
+    // A close already under way wins: the scene is about to change again. A movement cancelled from outside
+    // does not count: the shield would stay up over a half-open curtain for ever.
+    if ((opening_ || closing_) && moving()) return;
+    const double share = opening_ || closing_ ? shareLeft(0) : 1.0;
+    closing_ = false;
     opening_ = true;
     if (auto* audio = game_.services.audio) audio->play(curtain, {.channel = kChannel});
-    move(0, 1.0, [this] {
+    move(0, share, [this] {
         if (auto o = overlay.lock()) o->isVisible = false;
         opening_ = false;
         movement_.clear();

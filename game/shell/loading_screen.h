@@ -24,10 +24,11 @@ public:
 
     // Builds the curtain open. Returns true.
     bool generateData();
-    // Closes the curtain, then changes scene to target (state.nextscene when none). Ignored while closing;
-    // during an opening the curtain turns around from where it stands. The shield stays up throughout.
+    // Closes the curtain, then changes scene to target (state.nextscene when none). Ignored while closing
+    // (unless that movement was cancelled); during an opening the curtain turns around from where it stands.
+    // The shield stays up throughout.
     void blendinLoadingScreen(std::optional<std::string> target = std::nullopt);
-    // Opens the curtain. Ignored while opening and while a close is under way.
+    // Opens the curtain. Ignored while opening and while a close is under way (unless it was cancelled).
     void blendoutLoadingScreen();
 
     struct Offsets {
@@ -56,6 +57,8 @@ private:
     void move(float to, double share, std::function<void()> done);
     // How much of a whole movement lies between where the curtain stands and `to`.
     double shareLeft(float to) const;
+    // Whether a movement of the curtain is still under way.
+    bool moving() const;
     void place();
 
     Game& game_;

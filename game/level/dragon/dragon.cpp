@@ -1,12 +1,11 @@
 #include "game/level/dragon/dragon.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/app/engine.h"
 #include "engine/core/easing.h"
 #include "engine/core/log.h"
+#include "engine/core/small_file.h"
 #include "engine/media/media.h"
 #include "game/level/level.h"
 
@@ -20,11 +19,10 @@ struct DragonStarter {
 };
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // The export is 60 kB; anything past a few megabytes is not one.
+    eng::SmallFile f = eng::readSmallFile(path, 16u << 20);
+    if (!f.ok()) throw std::runtime_error("cannot read " + path + " (" + f.why + ")");
+    return std::move(f.content);
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJ
     fireChannel_ = fireChannel;
     fireSound_ = fireSound;
 
-    auto data = std::make_shared<eng::skel::SkeletonData>(eng::skel::parseSkeleton(skeletonJson, kScale));
+    auto data = std::make_shared<eng::skel::SkeletonData>(eng::skel::parseSkeleton(skeletonJson, kScale, kSkeletonFile));
     skeleton = std::make_unique<eng::skel::Skeleton>(data, [](const std::string& name) {
         return std::make_shared<eng::Image>(std::string(kImageFolder) + name + ".png", 1, 1);
     });

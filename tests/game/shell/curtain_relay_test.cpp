@@ -144,6 +144,29 @@ TEST_F(RelayTest, ShieldSwallowsTouchesUntilTheCurtainIsOpenAgain) {
     EXPECT_FALSE(g.ls->opening());
 }
 
+// A scene's teardown cancels every transition, the curtain's slide included: the next open or close must
+// still run to its end, not be ignored as one already under way (the shield stayed up over the menu).
+TEST_F(RelayTest, CancelledSlidesDoNotBlockTheNextOpenOrClose) {
+    g.blendinLoadingScreen("mainmenu");
+    rig.runFor(2500);  // closed, in the menu
+    g.blendoutLoadingScreen();
+    rig.runFor(700);
+    rig.engine.transitions.cancelAll();
+    g.blendoutLoadingScreen();
+    rig.runFor(2000);
+    EXPECT_FALSE(g.ls->opening());
+    EXPECT_FALSE(g.ls->shieldVisible());
+    EXPECT_FLOAT_EQ(g.ls->currentOffsets().x2, g.ls->openOffsets().x2);
+
+    g.blendinLoadingScreen("TW_logo");
+    rig.runFor(700);
+    rig.engine.transitions.cancelAll();
+    g.blendinLoadingScreen("TW_logo");
+    rig.runFor(2000);
+    EXPECT_FALSE(g.ls->closing());
+    EXPECT_EQ(rig.engine.scenes->currentName(), "TW_logo");
+}
+
 // Open and closed corner offsets, and what they mean on screen: open lies wholly left of the visible
 // area, closed covers it with 45 units to spare, at 3:2 and on a wider window.
 TEST(Curtain, OffsetsAtThreeTwoAndWider) {
