@@ -120,13 +120,23 @@ TEST_F(PromptsTest, PopupOpensOverTheMenuAndTakesAnswersOnlyOnceOpen) {
 
 // A broken font settings file (wrong types, the wrong shape, hostile nesting) must not stop the popup's build
 // half way: it opens whole in the default face and answers as ever.
-class BrokenFontsTest : public PromptsTest, public ::testing::WithParamInterface<std::string> {};
+class BrokenFontsTest : public PromptsTest, public ::testing::WithParamInterface<int> {
+protected:
+    static std::string text(int i) {
+        switch (i) {
+            case 0: return R"({"fonts": {"Arciform": {"file": 5, "fallback": ["x"]}}})";
+            case 1: return R"([{"fonts": 1}])";
+            case 2: return R"({"fonts": {"Arciform": 7}})";
+            default: return R"({"fonts": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+        }
+    }
+};
 
 TEST_P(BrokenFontsTest, LeaveAWholePopup) {
     start();
     const auto override = dir / "assets";
     std::filesystem::create_directories(override / "settings");
-    std::ofstream(override / "settings/fonts.json") << GetParam();
+    std::ofstream(override / "settings/fonts.json") << text(GetParam());
     media = std::make_unique<eng::Media>(eng::AssetPaths({override.string(), CARWASH_ASSET_DIR}));
     media->setContentScale(engine.screen.scale());
     engine.stage.setImageSource(media.get());
@@ -140,11 +150,11 @@ TEST_P(BrokenFontsTest, LeaveAWholePopup) {
     EXPECT_EQ(find("overlay"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(FontSettings, BrokenFontsTest,
-                         ::testing::Values(R"({"fonts": {"Arciform": {"file": 5, "fallback": ["x"]}}})",
-                                           R"([{"fonts": 1}])", R"({"fonts": {"Arciform": 7}})",
-                                           R"({"fonts": )" + std::string(100000, '[') + std::string(100000, ']') + "}"),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(FontSettings, BrokenFontsTest, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) {
+                             const char* names[] = {"WrongTypes", "TopLevelArray", "FaceNotAnObject", "DeepNesting"};
+                             return std::string(names[info.param]);
+                         });
 
 TEST_F(PromptsTest, ShowingAgainLeavesExactlyOnePopup) {
     start();
