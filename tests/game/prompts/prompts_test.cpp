@@ -150,11 +150,11 @@ TEST_P(BrokenFontsTest, LeaveAWholePopup) {
     EXPECT_EQ(find("overlay"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(FontSettings, BrokenFontsTest, ::testing::Values(0, 1, 2, 3),
-                         [](const auto& info) {
-                             const char* names[] = {"WrongTypes", "TopLevelArray", "FaceNotAnObject", "DeepNesting"};
-                             return std::string(names[info.param]);
-                         });
+std::string brokenFontsName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const names[] = {"WrongTypes", "TopLevelArray", "FaceNotAnObject", "DeepNesting"};
+    return names[info.param];
+}
+INSTANTIATE_TEST_SUITE_P(FontSettings, BrokenFontsTest, ::testing::Values(0, 1, 2, 3), brokenFontsName);
 
 TEST_F(PromptsTest, ShowingAgainLeavesExactlyOnePopup) {
     start();
