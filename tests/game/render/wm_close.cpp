@@ -19,7 +19,7 @@ bool askToClose(SDL_Window* w) {
     ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, info.info.x11.window, False, NoEventMask, &ev);
-    XFlush(d);
+    XSync(d, False);  // the message is back in our queue before the next poll
     return true;
 }
 
