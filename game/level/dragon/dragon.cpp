@@ -29,6 +29,7 @@ std::string readFile(const std::string& path) {
 
 float Dragon::parkedX() const { return L.h.soX - 128; }
 float Dragon::parkedY() const { return 0.36f * L.h.H - L.h.soY; }
+float Dragon::flightEndX() const { return L.h.W - L.h.soX + 128; }
 
 void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJson,
                                  std::shared_ptr<eng::Emitter> fire, eng::Ref<eng::Image> soot,
@@ -123,7 +124,19 @@ void Dragon::moveDragon() {
         firebreath = fire;
     }
     std::weak_ptr<Dragon> self = weak_from_this();
-    L.tween(*g, {{"x", L.h.W - L.h.soX + 128}},
+    // From beyond the left edge to beyond the right edge of the screen of the moment, even if it changes
+    // shape on the way.
+    flight_ = 0;
+    auto across = eng::TweenProp::call([this] { return flight_; },
+                                       [this](float p) {
+                                           flight_ = p;
+                                           if (auto grp = skeletongroup.lock()) {
+                                               grp->x = p >= 1 ? flightEndX() : parkedX() + p * (flightEndX() - parkedX());
+                                               grp->y = parkedY();
+                                           }
+                                       },
+                                       1);
+    L.tweenProps(eng::Liveness(g), {across},
             {.timeMs = kFlightMs, .easing = eng::easing::linear, .onComplete = [self] {
                  auto d = self.lock();
                  if (!d) return;

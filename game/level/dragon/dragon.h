@@ -58,6 +58,8 @@ public:
 private:
     float parkedX() const;
     float parkedY() const;
+    float flightEndX() const;
+    float flight_ = 0;  // 0 parked on the left .. 1 beyond the right edge
 
     eng::Ref<eng::Image> soot_;
     std::vector<eng::Ref<eng::DisplayObject>> waterLayers_;

@@ -66,6 +66,36 @@ TEST_F(DragonTest, FlightCrossesInEightSecondsAndParksAgainAtTheSameHeight) {
     }
 }
 
+// The window becomes 21:9 before a flight and 5:4 during the next: the dragon waits beyond the left edge
+// of the screen of the moment, still leaves it wholly by the right edge, and parks beyond the left again.
+TEST_F(DragonTest, ANewShapeMovesItsParkingAndItsWayOut) {
+    auto reshape = [this](float soX, float soY) {
+        level->h.soX = soX;
+        level->h.soY = soY;
+        level->relayout();
+    };
+    reshape(-133.33f, 0);
+    EXPECT_FLOAT_EQ(group().x, -133.33f - 128);
+    EXPECT_FLOAT_EQ(group().y, 0.36f * 320);
+    launch();
+    runFor(7900);
+    EXPECT_GT(group().x, 480 + 133.33f + 100) << "on its way beyond the wide screen's right edge";
+    runFor(300);
+    EXPECT_FLOAT_EQ(group().x, -133.33f - 128);
+
+    launch();
+    runFor(3000);
+    reshape(0, -32);
+    runFor(20);
+    EXPECT_FLOAT_EQ(group().y, 0.36f * 320 + 32) << "the new height at once";
+    runFor(4880);
+    EXPECT_GT(group().x, 480 + 100);
+    EXPECT_LT(group().x, 480 + 128) << "on its way to where the new screen needs it, not past the old one";
+    runFor(300);
+    EXPECT_FLOAT_EQ(group().x, -128);
+    EXPECT_FLOAT_EQ(group().y, 0.36f * 320 + 32);
+}
+
 TEST_F(DragonTest, WingsMoveAndTheFireFollowsTheHead) {
     launch();
     runFor(100);
