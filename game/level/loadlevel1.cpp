@@ -231,6 +231,9 @@ void Level::entrance() {
 
 void Level::relayout() {
     pins.apply();
+    // A fling under way would carry the strip past its new limit.
+    h.engine.transitions.cancelTag("actionBTN_group");
+    flingguard = false;
     clampstrip();
     if (auto tg = textgroup.lock()) {
         tg->x = 0.94f * h.W - h.soX;

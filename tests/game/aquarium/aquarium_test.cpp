@@ -151,6 +151,38 @@ TEST_F(AquariumTest, WaterRisesAlgaeGrowAndFishSwimFacingTheirWay) {
     EXPECT_TRUE(level->aquariumactive) << "no time limit";
 }
 
+// The window turns tall (9:16) while the water rises and wide (21:9) while it stands: the show goes on and the
+// water still covers the whole screen of the moment.
+TEST_F(AquariumTest, TheWaterCoversEveryNewShapeWhileTheShowGoesOn) {
+    ready();
+    start();
+    runFor(500);
+    auto covers = [this](const std::string& n) {
+        const eng::Bounds b = child(n).contentBounds();
+        const float soX = level->h.soX, soY = level->h.soY;
+        return b.xMin <= soX && b.xMax >= 480 - soX && b.yMin <= soY && b.yMax >= 320 - soY;
+    };
+    struct Shape {
+        float soX, soY;
+        double wait;
+    };
+    for (const Shape& s : {Shape{0, -266.67f, 700}, Shape{-133.33f, 0, 100}}) {
+        SCOPED_TRACE(std::to_string(s.soX) + ", " + std::to_string(s.soY));
+        level->h.soX = s.soX;
+        level->h.soY = s.soY;
+        level->relayout();
+        runFor(s.wait);
+        EXPECT_TRUE(level->aquariumactive);
+        for (const char* n : {"fillwater", "fillwater1", "fillwater2"}) {
+            EXPECT_FLOAT_EQ(child(n).y, 160) << n;
+            EXPECT_TRUE(covers(n)) << n;
+        }
+    }
+    int shown = 0;
+    for (int n = 1; n <= 5; ++n) shown += fish(n).isVisible;
+    EXPECT_EQ(shown, 5);
+}
+
 TEST_F(AquariumTest, EveryLegBringsOneBubbleBurstOfUnderTwoSeconds) {
     ready();
     start();
