@@ -326,7 +326,11 @@ bool App::windowClosed() {
         void key(const std::string&, const std::string&) override {}
         void quit() override { closed = true; }
     } sink;
-    if (window_) pollSdlEvents(*window_, sink);
+    if (!window_) return false;
+    // A scripted run steps far faster than the server answers: without waiting for it, a close would
+    // arrive many content frames late.
+    window_->syncWithServer();
+    pollSdlEvents(*window_, sink);
     return sink.closed;
 }
 

@@ -15,6 +15,7 @@ SDL_Window* win(void* p) { return static_cast<SDL_Window*>(p); }
 
 // True on an X server where no window manager runs (defined at the end, apart from the X headers).
 bool withoutWindowManager(SDL_Window* w);
+void syncX(SDL_Window* w);
 
 bool createContext(SDL_Window*& w, SDL_GLContext& ctx, const WindowOptions& o, Uint32 flags, int width,
                    int height) {
@@ -180,6 +181,8 @@ bool Window::setIcon(const std::string& pngFile) {
     return true;
 }
 
+void Window::syncWithServer() { syncX(win(window_)); }
+
 void Window::resize(int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
@@ -222,12 +225,19 @@ bool withoutWindowManager(SDL_Window* w) {
     if (data) XFree(data);
     return !found;
 }
+
+void syncX(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) XSync(info.info.x11.display, False);
+}
 }  // namespace
 }  // namespace eng
 #else
 namespace eng {
 namespace {
 bool withoutWindowManager(SDL_Window*) { return false; }
+void syncX(SDL_Window*) {}
 }  // namespace
 }  // namespace eng
 #endif

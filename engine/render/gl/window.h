@@ -40,6 +40,10 @@ public:
     void resize(int w, int h);
     static constexpr int kHeadlessSurface = 2048;
 
+    // Waits until the display server has handled every request so far, so that the events they caused (a
+    // close asked by another client, a resize) are in the queue at the next poll. Nothing off X11.
+    void syncWithServer();
+
     void* sdlWindow() const { return window_; }
 
 private:
