@@ -102,6 +102,18 @@ def drop_shade(x, y):
     return 0.75 + 0.25 * math.exp(-(((x + 0.2) / 0.15) ** 2 + ((y - 0.15) / 0.25) ** 2)) + 0.15 * (1 - y) / 2
 
 
+def bead(x, y):
+    # A round bead of liquid with a crisp edge.
+    return 1 - smooth(0.84, 0.98, math.hypot(x, y))
+
+
+def bead_shade(x, y):
+    # Dark rim, light body and a white glint: tinted, it reads on pale paint and on dark mud alike.
+    r = math.hypot(x, y)
+    glint = math.exp(-(((x + 0.3) / 0.2) ** 2 + ((y + 0.32) / 0.16) ** 2))
+    return min(1.0, 0.3 + 0.55 * (1 - smooth(0.5, 0.88, r)) + glint)
+
+
 PUFFS = [(-0.35, 0.15, 0.45), (0.3, 0.2, 0.45), (0.0, -0.2, 0.5), (-0.1, 0.35, 0.4), (0.45, -0.15, 0.3)]
 
 
@@ -124,3 +136,4 @@ if __name__ == "__main__":
     render("sparkle.png", sparkle)
     render("drop.png", drop, drop_shade)
     render("smoke.png", smoke, smoke_shade)
+    render("bead.png", bead, bead_shade)

@@ -1,6 +1,7 @@
 // createElements: the car, its dirt, the tools, their effect layers, sounds and scenery, in set-up order.
 #include <cstdio>
 
+#include "game/shell/butterfly_sprite.h"
 #include "game/level/aquarium/aquarium.h"
 #include "game/level/level.h"
 #include "game/level/magnifier/magnifier.h"
@@ -283,21 +284,8 @@ void Level::buildCar(eng::Group& sceneView) {
     al_gfx.carfumes = fumes;
 
     // The butterfly on one of its landing points.
-    butterflysheet = eng::ImageSheet::grid("images/mainmenu/butterfly.png", 32, 32, 160, 5);
-    std::vector<int> sit;
-    auto rep = [&](std::initializer_list<int> f, int times) {
-        for (int i = 0; i < times; ++i) sit.insert(sit.end(), f);
-    };
-    rep({1}, 13);
-    rep({2, 3, 2, 1}, 4);
-    rep({2, 3, 2, 1}, 3);
-    rep({2, 1}, 18);
-    rep({2, 1}, 2);
-    sit.resize(48, 1);
-    eng::SpriteSequence sitSeq{.name = "sit", .frames = sit, .timeMs = 5500, .loopCount = 0};
-    eng::SpriteSequence flySeq{.name = "fly", .frames = {2, 3, 4, 5, 4, 3, 2, 1, 1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 1},
-                               .timeMs = 400, .loopCount = 0};
-    auto bf = sceneView.make<eng::Sprite>(butterflysheet, std::vector<eng::SpriteSequence>{sitSeq, flySeq});
+    butterflysheet = butterflySheet();
+    auto bf = sceneView.make<eng::Sprite>(butterflysheet, butterflySequences());
     bf->name = "butterfly1";
     bf->xScale = bf->yScale = 0.25f;
     butterflyPoint = rnd(1, 10);

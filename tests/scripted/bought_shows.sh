@@ -61,11 +61,12 @@ dark = lambda c: max(c) < 40
 vivid = lambda c: max(c) - min(c) > 150  # the balloons' shaded tints, wherever they rise
 sky = (0, 960), (60, 460)
 whole = (0, 960), (0, 640)
-counts = {n: (count(n, pure, *sky), count(n, dark, (300, 700), (0, 460)), count(n, vivid, *whole))
+# the oil pours from the spout on the side the can tips to, and arcs out to that side
+counts = {n: (count(n, pure, *sky), count(n, dark, (0, 960), (0, 460)), count(n, vivid, *whole))
           for n in ("before", "balloons", "oil", "afteroil", "confetti")}
 print(counts)
 assert counts["balloons"][2] > counts["before"][2] + 1000, "balloons in view"
-assert counts["oil"][1] > counts["balloons"][1] + 300, "oil drops under the can"
+assert counts["oil"][1] > counts["balloons"][1] + 300, "oil drops pouring from the can"
 assert counts["confetti"][0] > counts["afteroil"][0] + 500, "confetti in view"
 print("bought shows: ok")
 PY

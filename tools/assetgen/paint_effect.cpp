@@ -163,26 +163,35 @@ void paintSplash(Ctx& c, int k) {
     cairo_fill(cr);
 }
 
+// The can hangs from its middle and only its lower half reaches into the screen, so it is drawn there: a
+// red oil can with a spout on each upper side. Tipped one way, the spout on that side comes down and pours.
+// One solid shape with a clean edge: the game traces it into a physics body.
 void paintOilCan(Ctx& c) {
     cairo_t* cr = c.cr;
-    // clean, solid outline: the game traces it into a physics body
-    cairo_move_to(cr, 40, 56);
-    cairo_line_to(cr, 10, 24);
-    cairo_line_to(cr, 18, 18);
-    cairo_line_to(cr, 50, 48);
-    cairo_close_path(cr);
-    fillOutlined(cr, hex(0x6d7886), 4);
-    roundedRect(cr, 34, 44, 72, 72, 14);
-    fillOutlined(cr, hex(0x8a96a6), 4, 0.35);
-    roundedRect(cr, 50, 30, 36, 18, 6);
-    fillOutlined(cr, hex(0x6d7886), 4);
-    roundedRect(cr, 44, 70, 52, 26, 8);
+    for (int s = -1; s <= 1; s += 2) {  // the spouts, tapering out and up to their tips
+        const double x0 = 64 + s * 30;
+        cairo_move_to(cr, x0, 50);
+        cairo_line_to(cr, 64 + s * 58, 36);
+        cairo_line_to(cr, 64 + s * 60, 42);
+        cairo_line_to(cr, x0, 66);
+        cairo_close_path(cr);
+        fillOutlined(cr, hex(0xb8c2cc), 3.5, 0.4);
+    }
+    roundedRect(cr, 50, 26, 28, 18, 6);  // the cap
+    fillOutlined(cr, hex(0x6d7886), 3.5, 0.3);
+    roundedRect(cr, 28, 40, 72, 84, 16);  // the body
+    fillOutlined(cr, hex(0xe8432e), 4, 0.35);
+    roundedRect(cr, 36, 68, 56, 36, 8);  // the label with its oil drop
     fillOutlined(cr, hex(0xffd23f), 3);
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, 70, 74);
-    cairo_curve_to(cr, 76, 82, 78, 86, 70, 92);
-    cairo_curve_to(cr, 62, 86, 64, 82, 70, 74);
+    cairo_move_to(cr, 64, 72);
+    cairo_curve_to(cr, 72, 82, 74, 88, 64, 98);
+    cairo_curve_to(cr, 54, 88, 56, 82, 64, 72);
     fillFlatOutlined(cr, kInk, 0);
+    // metal shine down the left of the body
+    roundedRect(cr, 36, 48, 8, 64, 4);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_fill(cr);
 }
 
 void paintTwinkle(Ctx& c) {
@@ -218,11 +227,18 @@ void registerEffectPainters() {
         registerPainter(E + "balloonsplash_" + std::to_string(k) + ".png", [k](Ctx& c) { paintSplash(c, k); });
     registerPainter("images/tools/oilemitter.png", paintOilCan);
     registerPainter("particle2.png", [](Ctx& c) {
-        circlePath(c.cr, 4, 4, 3.6);
-        setColor(c.cr, hex(0x2a2233));
+        // an oil bead: dark, with a bright glint so the stream looks wet and glossy; the game tints it
+        // only lightly, so the glint stays
+        circlePath(c.cr, 4, 4, 3.8);
+        cairo_pattern_t* p = cairo_pattern_create_radial(3, 3, 0.3, 4, 4, 3.8);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.5, 0.55);
+        cairo_pattern_add_color_stop_rgb(p, 0.5, 0.2, 0.16, 0.2);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.08, 0.06, 0.08);
+        cairo_set_source(c.cr, p);
         cairo_fill(c.cr);
-        circlePath(c.cr, 3, 3, 1.1);
-        cairo_set_source_rgba(c.cr, 1, 1, 1, 0.6);
+        cairo_pattern_destroy(p);
+        circlePath(c.cr, 2.8, 2.6, 0.9);
+        cairo_set_source_rgba(c.cr, 1, 1, 1, 0.9);
         cairo_fill(c.cr);
     });
     registerPainter("images/p_star.png", paintTwinkle);

@@ -171,18 +171,30 @@ void paintBugs(Ctx& c) {
 void paintButterfly(Ctx& c) {
     eachFrame(c, 5, [&](int i, double fw, double fh) {
         cairo_t* cr = c.cr;
-        // frame 1 rests with open wings, 2..5 close them step by step
+        // Drawn to fill its frame: the scenes show it at a fifth to a third of the frame's size.
+        // Frame 1 rests with open wings, 2..5 close them step by step.
         const double open[] = {1.0, 0.75, 0.5, 0.25, 0.1};
-        double o = open[i - 1];
-        double cx = fw / 2, cy = fh / 2;
+        const double o = open[i - 1], u = fw / 96, cx = fw / 2, cy = fh / 2;
         for (int s = -1; s <= 1; s += 2) {
-            ellipsePath(cr, cx + s * 7 * o, cy - 4, 7 * o + 1, 8);
-            fillOutlined(cr, hex(0xff9a3c), 1.5, 0.4);
-            ellipsePath(cr, cx + s * 5 * o, cy + 6, 5 * o + 1, 5);
-            fillOutlined(cr, hex(0xffd23f), 1.5, 0.4);
+            ellipsePath(cr, cx + s * 22 * o * u, cy - 12 * u, (21 * o + 3) * u, 26 * u);
+            fillOutlined(cr, hex(0xff9a3c), 4 * u, 0.4);
+            circlePath(cr, cx + s * 26 * o * u, cy - 18 * u, (7 * o + 1) * u);
+            fillOutlined(cr, hex(0xfff3c0), 2.5 * u, 0.2);
+            ellipsePath(cr, cx + s * 16 * o * u, cy + 18 * u, (15 * o + 2) * u, 16 * u);
+            fillOutlined(cr, hex(0xffd23f), 4 * u, 0.4);
         }
-        ellipsePath(cr, cx, cy + 1, 2, 9);
+        ellipsePath(cr, cx, cy + 2 * u, 5 * u, 27 * u);
         fillFlatOutlined(cr, kInk, 0);
+        for (int s = -1; s <= 1; s += 2) {
+            cairo_move_to(cr, cx + s * 2 * u, cy - 24 * u);
+            cairo_curve_to(cr, cx + s * 6 * u, cy - 36 * u, cx + s * 12 * u, cy - 40 * u, cx + s * 16 * u, cy - 42 * u);
+            setColor(cr, kInk);
+            cairo_set_line_width(cr, 3 * u);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+            circlePath(cr, cx + s * 16 * u, cy - 42 * u, 3.5 * u);
+            cairo_fill(cr);
+        }
     });
 }
 

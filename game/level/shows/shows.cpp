@@ -1,6 +1,8 @@
 // The show buttons 11 to 15: their prices and launch, and the balloon, oil-shower and confetti shows.
 #include "game/level/shows/shows.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/physics/outline.h"
 #include "engine/physics/physics_world.h"
@@ -147,10 +149,12 @@ void Shows::buildOil() {
         *L.h.physics, def, [g = eng::Ref<eng::Group>(drops)](const eng::ParticleSpawn& p) -> std::shared_ptr<eng::DisplayObject> {
             auto parent = g.lock();
             if (!parent) return nullptr;
-            auto d = parent->make<eng::Image>("particle2.png", 8.0f, 8.0f);
+            // drawn well over the body's size, so the beads of a group run together into one glossy glug
+            auto d = parent->make<eng::Image>("particle2.png", 12.0f, 12.0f);
             d->x = p.x;
             d->y = p.y;
-            d->setFillColor(p.color.r, p.color.g, p.color.b, 1);
+            // The bead image is dark oil with a glint; a light tint keeps the glint and the drop's own tinge.
+            d->setFillColor(0.75f + p.color.r, 0.72f + p.color.g, 0.75f + p.color.b, 1);
             d->alpha = p.color.a;
             return d;
         });
@@ -329,8 +333,16 @@ void Shows::emitDroplets() {
     dropletSize = dropletSize == 8 ? 6 : 8;
     if (!OilDusche) return;
     eng::ParticleGroupDef g;
-    g.x = 0.5f * L.h.W;
-    g.y = 0;
+    // The oil pours from the spout on the side the can tips to, out along the spout: tipped left, the left
+    // spout comes down and the stream arcs towards the catcher on that side.
+    auto can = oilemitter.lock();
+    const float turn = can ? can->rotation : 0, side = turn < 0 ? -1.0f : 1.0f;
+    const float rad = turn * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const float tx = side * kSpoutX, ty = kSpoutY, dx = side * kSpoutDirX, dy = kSpoutDirY;
+    g.x = (can ? can->x : 0.5f * L.h.W) + cs * tx - sn * ty;
+    g.y = (can ? can->y : -32) + sn * tx + cs * ty;
+    g.vx = kPourSpeed * (cs * dx - sn * dy);
+    g.vy = kPourSpeed * (sn * dx + cs * dy);
     g.halfWidth = g.halfHeight = half;
     g.color = {float(c) / 255, 0, 0, 0.75f};
     OilDusche->createGroup(g);

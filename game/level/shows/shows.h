@@ -21,6 +21,9 @@ public:
     static constexpr int maxballoons = 10;
     static constexpr int kFallingConfetti = 90, kCarConfetti = 45;
     static constexpr int kOilRounds = 99;
+    // The can's right spout (the left one mirrors it), from the can's centre in its unturned image: where the
+    // oil leaves it, the way it points, and how fast the oil comes out (units per second).
+    static constexpr float kSpoutX = 66, kSpoutY = -29, kSpoutDirX = 0.845f, kSpoutDirY = -0.535f, kPourSpeed = 75;
     // Stars a show button costs; 0 for a button that starts no show.
     static int price(int saNumber);
 

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/particles/emitter.h"
+#include "game/shell/butterfly_sprite.h"
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_part.h"
 #include "game/menu/menu_scene.h"
@@ -124,24 +125,10 @@ struct Ambience : MenuPart<Ambience> {
                                             {175, 245}, {256, 288}, {340, 234}, {390, 265}, {430, 230}, {472, 245}};
 
     void buildButterflies(eng::Group& gui) {
-        auto sheet = eng::ImageSheet::grid("images/mainmenu/butterfly.png", 32, 32, 160, 5);
+        auto sheet = butterflySheet();
         m.data.sheets["butterfly"] = sheet;
-        eng::SpriteSequence sit{.name = "sit", .timeMs = 5500};
-        auto ones = [&sit](int n) { sit.frames.insert(sit.frames.end(), static_cast<size_t>(n), 1); };
-        ones(13);
-        sit.frames.insert(sit.frames.end(), {2, 3, 2});
-        ones(4);
-        sit.frames.insert(sit.frames.end(), {2, 3, 2});
-        ones(3);
-        sit.frames.push_back(2);
-        ones(18);
-        sit.frames.push_back(2);
-        ones(2);
-        eng::SpriteSequence fly{.name = "fly",
-                                .frames = {2, 3, 4, 5, 4, 3, 2, 1, 1, 2, 3, 4, 3, 2, 1, 2, 3, 4, 5, 4, 3, 2, 1},
-                                .timeMs = 400};
         for (int b = 1; b <= 2; ++b) {
-            auto s = std::make_shared<eng::Sprite>(sheet, std::vector<eng::SpriteSequence>{sit, fly});
+            auto s = std::make_shared<eng::Sprite>(sheet, butterflySequences());
             const float scale = b == 1 ? 0.2f : 0.3f;
             s->xScale = s->yScale = scale;
             if (b == 1) s->tint = {1, 0.7f, 0.8f, 1};

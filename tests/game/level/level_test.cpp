@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tests/game/level/level_fixture.h"
@@ -95,6 +96,29 @@ TEST_F(LevelTest, MetersFillFromTheLeftAndStopAtFive) {
     EXPECT_FALSE(special->isVisible);
     level->awardstar(13);
     EXPECT_EQ(level->toolstars[12].activestars, 0);
+}
+
+// The play scene's butterfly sits like the menu's: 48 frames of which 40 rest on frame 1 with its wings open,
+// between three short flutters; it does not flap while it sits.
+TEST_F(LevelTest, ButterflySitsStillBetweenShortFlutters) {
+    build();
+    auto bf = level->al_gfx.butterfly1.lock();
+    ASSERT_TRUE(bf);
+    const eng::SpriteSequence* sit = nullptr;
+    for (const auto& s : bf->sequences)
+        if (s.name == "sit") sit = &s;
+    ASSERT_NE(sit, nullptr);
+    ASSERT_EQ(sit->length(), 48);
+    int resting = 0, longestFlutter = 0, flutter = 0;
+    for (int i = 0; i < sit->length(); ++i) {
+        bool rest = sit->frameAt(i) == 1;
+        resting += rest;
+        flutter = rest ? 0 : flutter + 1;
+        longestFlutter = std::max(longestFlutter, flutter);
+    }
+    EXPECT_EQ(resting, 40);
+    EXPECT_LE(longestFlutter, 3);
+    EXPECT_GE(bf->width() * std::fabs(bf->xScale), 19) << "too small to read as a butterfly";
 }
 
 TEST_F(LevelTest, InputOpensWhenTheCarHasDrivenIn) {

@@ -172,6 +172,24 @@ TEST(AssetFiles, DigitFontHoldsItsCharactersInTheirFrames) {
         }
 }
 
+// The scenes show the butterfly at 0.2 to 0.3 of its frame: each frame's drawing must fill most of the frame
+// (wings open or closing), so that it still reads as a butterfly at 20 units and more.
+TEST(AssetFiles, ButterflyFramesAreDrawnLargeEnoughToRead) {
+    Surface sheet("images/mainmenu/butterfly.png");
+    ASSERT_NE(sheet.s, nullptr);
+    const int frame = sheet.h();
+    ASSERT_EQ(sheet.w(), 5 * frame);
+    EXPECT_GE(frame * 0.2, 19) << "a frame shown at a fifth must be about 20 units";
+    for (int f = 0; f < 5; ++f) {
+        int top = frame, bottom = -1;
+        for (int y = 0; y < frame; ++y)
+            for (int x = f * frame; x < (f + 1) * frame; ++x)
+                if (sheet.alpha(x, y) > 128) top = std::min(top, y), bottom = std::max(bottom, y);
+        EXPECT_GE(bottom - top, frame * 3 / 4) << "frame " << f + 1;
+    }
+    EXPECT_GT(frameInk(sheet, 0, 0, frame, frame), 0.3) << "frame 1 rests with its wings open";
+}
+
 TEST(AssetFiles, MasksSuitTheEngine) {
     for (const auto& a : rows("mask")) {
         std::string p = a["path"];
