@@ -18,14 +18,15 @@ struct WashRig {
     ShellRig rig;
     Level* level = nullptr;
 
-    explicit WashRig(int car = 1, int pixelW = 960, int pixelH = 640) : rig(pixelW, pixelH) {
+    // settleMs: how long after asking for the car the rig hands over (the default: input is open).
+    explicit WashRig(int car = 1, int pixelW = 960, int pixelH = 640, double settleMs = 7000) : rig(pixelW, pixelH) {
         media.setContentScale(rig.engine.screen.scale());
         rig.engine.stage.setImageSource(&media);
         registerScenes(*rig.game);
         rig.game->start();
         rig.runFor(9000);
         rig.game->blendinLoadingScreen("levels.level" + std::to_string(car));
-        rig.runFor(7000);
+        rig.runFor(settleMs);
         if (auto* scene = dynamic_cast<Level1Scene*>(rig.engine.scenes->current())) level = scene->level();
     }
     double now() const { return rig.engine.clock.nowMs(); }
