@@ -326,6 +326,16 @@ void Shows::pour() {
                                        }});
 }
 
+// The oil pours from the spout on the side the can tips to, out along the spout: tipped left, the left
+// spout comes down and the stream arcs towards the catcher on that side.
+Shows::Pour Shows::pourFrom(float canX, float canY, float rotation) {
+    const float side = rotation < 0 ? -1.0f : 1.0f;
+    const float rad = rotation * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+    const float tx = side * kSpoutX, ty = kSpoutY, dx = side * kSpoutDirX, dy = kSpoutDirY;
+    return {canX + cs * tx - sn * ty, canY + sn * tx + cs * ty, kPourSpeed * (cs * dx - sn * dy),
+            kPourSpeed * (sn * dx + cs * dy)};
+}
+
 void Shows::emitDroplets() {
     ++dropletGroups;
     const int c = L.rnd(1, 25);
@@ -333,16 +343,12 @@ void Shows::emitDroplets() {
     dropletSize = dropletSize == 8 ? 6 : 8;
     if (!OilDusche) return;
     eng::ParticleGroupDef g;
-    // The oil pours from the spout on the side the can tips to, out along the spout: tipped left, the left
-    // spout comes down and the stream arcs towards the catcher on that side.
     auto can = oilemitter.lock();
-    const float turn = can ? can->rotation : 0, side = turn < 0 ? -1.0f : 1.0f;
-    const float rad = turn * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
-    const float tx = side * kSpoutX, ty = kSpoutY, dx = side * kSpoutDirX, dy = kSpoutDirY;
-    g.x = (can ? can->x : 0.5f * L.h.W) + cs * tx - sn * ty;
-    g.y = (can ? can->y : -32) + sn * tx + cs * ty;
-    g.vx = kPourSpeed * (cs * dx - sn * dy);
-    g.vy = kPourSpeed * (sn * dx + cs * dy);
+    const Pour p = can ? pourFrom(can->x, can->y, can->rotation) : pourFrom(0.5f * L.h.W, -32, 0);
+    g.x = p.x;
+    g.y = p.y;
+    g.vx = p.vx;
+    g.vy = p.vy;
     g.halfWidth = g.halfHeight = half;
     g.color = {float(c) / 255, 0, 0, 0.75f};
     OilDusche->createGroup(g);

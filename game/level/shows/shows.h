@@ -24,6 +24,11 @@ public:
     // The can's right spout (the left one mirrors it), from the can's centre in its unturned image: where the
     // oil leaves it, the way it points, and how fast the oil comes out (units per second).
     static constexpr float kSpoutX = 66, kSpoutY = -29, kSpoutDirX = 0.845f, kSpoutDirY = -0.535f, kPourSpeed = 75;
+    // Where a droplet group starts and how it moves, for the can at (canX, canY) turned by rotation degrees.
+    struct Pour {
+        float x, y, vx, vy;
+    };
+    static Pour pourFrom(float canX, float canY, float rotation);
     // Stars a show button costs; 0 for a button that starts no show.
     static int price(int saNumber);
 

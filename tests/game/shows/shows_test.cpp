@@ -273,6 +273,35 @@ TEST_F(ShowsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
     EXPECT_FLOAT_EQ(catcher->y, 160);
 }
 
+// The can tips left while the catcher goes to 0.2-0.4 W, and right while it goes to 0.6-0.8 W: the oil must
+// leave the can on that side and head that way, from the spout, clear of the can's middle.
+TEST(OilPour, LeavesTheSpoutOnTheSideTheCanTipsToAndHeadsThatWay) {
+    const float W = 480;
+    struct Case {
+        float rotation, side;
+    };
+    for (Case c : {Case{-45, -1}, Case{-20, -1}, Case{45, 1}, Case{20, 1}}) {
+        const Shows::Pour p = Shows::pourFrom(0.5f * W, -32, c.rotation);
+        EXPECT_GT(c.side * (p.x - 0.5f * W), 40) << c.rotation << ": not from the spout on that side";
+        EXPECT_GT(c.side * p.vx, 50) << c.rotation << ": not heading towards the catcher's side";
+        if (std::fabs(c.rotation) == 45) {
+            EXPECT_GT(p.y, -20) << "at full tip the spout reaches the screen's top";
+        }
+    }
+    // Falling under the world's gravity (6 m/s2 at 60 units a metre) to the catcher's height, the stream
+    // lands where the catcher is sent.
+    for (float side : {-1.0f, 1.0f}) {
+        const Shows::Pour p = Shows::pourFrom(0.5f * W, -32, side * 45);
+        const float g = 360, drop = 0.5f * 320 + 24 - p.y;
+        const float t = (-p.vy + std::sqrt(p.vy * p.vy + 2 * g * drop)) / g, x = p.x + p.vx * t;
+        if (side < 0) {
+            EXPECT_TRUE(x >= 0.2f * W - 24 && x <= 0.4f * W + 24) << x;
+        } else {
+            EXPECT_TRUE(x >= 0.6f * W - 24 && x <= 0.8f * W + 24) << x;
+        }
+    }
+}
+
 TEST_F(ShowsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemOff) {
     ready();
     setStars(5);
