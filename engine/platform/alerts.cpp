@@ -8,6 +8,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/platform/fonts.h"
+#include "engine/platform/line_breaks.h"
 
 namespace eng {
 namespace {

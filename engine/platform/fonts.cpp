@@ -6,30 +6,10 @@
 #include <utility>
 
 #include "engine/platform/font_lookup.h"
+#include "engine/platform/utf8.h"
 
 namespace eng {
 namespace {
-
-// Decodes the next code point; malformed bytes read as U+FFFD and advance by one.
-uint32_t nextCodePoint(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if (i + size_t(k) >= s.size() || (byte(i + size_t(k)) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + size_t(k)) & 0x3F);
-    }
-    i += size_t(extra) + 1;
-    return cp;
-}
 
 bool isCjk(uint32_t cp) {
     return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) ||
@@ -86,37 +66,5 @@ std::vector<std::string> fontFallbackChain(bool bold) {
     return out;
 }
 
-std::string breakUnspacedLines(const std::string& utf8, float maxWidth,
-                               const std::function<float(const std::string&)>& widthOf) {
-    if (maxWidth <= 0 || scriptOf(utf8) == Script::Latin) return utf8;
-    // Thai vowel and tone marks sit on the letter before them.
-    auto combining = [](uint32_t cp) {
-        return cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E) ||
-               (cp >= 0x0300 && cp <= 0x036F);
-    };
-    // Closing punctuation never starts a line.
-    auto closing = [](uint32_t cp) {
-        return cp == 0x3001 || cp == 0x3002 || cp == 0xFF01 || cp == 0xFF0C || cp == 0xFF1F || cp == '!' ||
-               cp == '?' || cp == '.' || cp == ',';
-    };
-    std::string out, line;
-    for (size_t i = 0; i < utf8.size();) {
-        size_t start = i;
-        uint32_t cp = nextCodePoint(utf8, i);
-        std::string ch = utf8.substr(start, i - start);
-        if (cp == '\n') {
-            out += line + "\n";
-            line.clear();
-            continue;
-        }
-        if (!line.empty() && !combining(cp) && !closing(cp) && widthOf(line + ch) > maxWidth) {
-            out += line + "\n";
-            line.clear();
-            if (cp == ' ') continue;
-        }
-        line += ch;
-    }
-    return out + line;
-}
 
 }  // namespace eng

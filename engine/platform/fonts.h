@@ -26,12 +26,6 @@ enum class Script { Latin, Cjk, Thai };
 // The script a text needs beyond Latin, Greek and Cyrillic (the first CJK or Thai letter decides).
 Script scriptOf(std::string_view utf8);
 
-// Breaks text without spaces between words (Chinese, Japanese, Thai) into lines of at most maxWidth,
-// between characters (never before a combining mark), joined by newlines. Spaced text is left to the
-// renderer's word wrap.
-std::string breakUnspacedLines(const std::string& utf8, float maxWidth,
-                               const std::function<float(const std::string&)>& widthOf);
-
 // The font file that covers the text: fontconfig's choice for its script, else the packaged face (falling
 // back to DejaVu Sans when the better one is not installed), else "" (the renderer's default face).
 std::string fontFileFor(std::string_view utf8, bool bold = false);

@@ -6,6 +6,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 #include "engine/platform/fonts.h"
+#include "engine/platform/line_breaks.h"
 #include "game/prompts/prompt_font.h"
 #include "game/shell/game.h"
 
@@ -14,8 +15,9 @@ namespace {
 
 namespace ease = eng::easing;
 
-constexpr std::array<const char*, 19> kLanguages{"de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru",
-                                                 "pt", "tr", "ja", "zh", "ko", "pl", "cs", "vi", "en"};
+constexpr std::array<const char*, 22> kLanguages{"de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru", "pt",
+                                                 "tr", "ja", "zh", "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant",
+                                                 "en"};
 
 const RatingTexts kTexts[] = {
     {"Liebe Eltern\n\nMöchtet Ihr das Spiel unterstützen und im Google Play Store eine Bewertung abgeben?",
@@ -44,6 +46,9 @@ const RatingTexts kTexts[] = {
     {"Milí rodiče!\n\nChtěli byste hru podpořit a ohodnotit ji v Google Play Store?", "ano", "ne"},
     {"Kính gửi quý phụ huynh!\n\nQuý vị có muốn ủng hộ trò chơi và đánh giá trên Google Play Store không?",
      "có", "không"},
+    {"เรียนผู้ปกครอง\n\nคุณต้องการสนับสนุนเกมนี้และให้คะแนนใน Google Play Store หรือไม่?", "ใช่", "ไม่"},
+    {"Dragi părinți!\n\nDoriți să susțineți jocul și să îi dați o notă în Google Play Store?", "da", "nu"},
+    {"親愛的家長們！\n您願意支持這款遊戲，並在 Google Play 商店為它評分嗎？", "好的", "不了"},
     {"Dear Parents!\n\nWould you like to support the game and give it a rating on the Google Play Store?", "yes",
      "no"},
 };
@@ -51,7 +56,8 @@ static_assert(std::size(kTexts) == kLanguages.size());
 
 constexpr eng::Color kGold{1, 0.8f, 0.1f, 1};
 constexpr float kBoxW = 96, kBoxH = 48, kBoxRadius = 8;
-constexpr float kLabelSize = 36, kLabelMargin = 12;
+// Answers keep a clear rim of gold around them; the question keeps clear of the screen's sides.
+constexpr float kLabelSize = 36, kLabelMargin = 24, kQuestionMargin = 20;
 constexpr float kButtonScale = 0.8f;
 // The pressed button sinks by this much.
 constexpr float kPress = 2;
@@ -71,8 +77,10 @@ float labelWidth(const eng::Text& t) {
 }  // namespace
 
 const RatingTexts& ratingTexts(const std::string& language) {
-    for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
-        if (language == kLanguages[i]) return kTexts[i];
+    // An exact tag first, then its language.
+    for (const std::string& want : {language, language.substr(0, language.find('-'))})
+        for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
+            if (want == kLanguages[i]) return kTexts[i];
     return kTexts[kLanguages.size() - 1];
 }
 
@@ -88,7 +96,7 @@ void RatingPopup::showratingpopup(eng::Group& group) {
     ++showing_;
     answered_ = false;
     const auto& L = game_.layout;
-    const RatingTexts& t = ratingTexts(game_.globallanguage);
+    const RatingTexts& t = ratingTexts(game_.textlanguage);
     // Wider than any window's margins, so the band runs edge to edge.
     const float wide = L.W - 2 * L.soX + 256;
 
@@ -123,7 +131,7 @@ void RatingPopup::showratingpopup(eng::Group& group) {
     auto back = band("popupBG_back", 0.5f * L.H + 12, kGold);
     auto front = band("popupBG", 0.5f * L.H, {0, 0, 0, 1});
 
-    const float wrap = L.W - 4;
+    const float wrap = L.W - 2 * kQuestionMargin;
     if (!arciform_) arciform_ = arciformFace(game_);
     const std::string qfont = promptFont(*arciform_, t.question);
     auto widthOf = [&qfont](const std::string& line) { return eng::Text(line, qfont, 18).measuredWidth(); };

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "game/shell/bitmap_font.h"
+#include "game/shell/languages.h"
 #include "game/shell/loading_screen.h"
 #include "game/shell/star_file.h"
 
@@ -39,7 +40,8 @@ void Game::start() {
         c.height = 360 - 2 * layout.soY + 96;
     });
 
-    globallanguage = services.device.language;
+    textlanguage = chooseTextLanguage(services.device.languages);
+    globallanguage = eng::Device::baseLanguage(textlanguage);
     analytics.init();
     analyticsallowed = false;
     physics = services.physics;

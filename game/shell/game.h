@@ -94,7 +94,8 @@ public:
 
     // Globals of start-up, with their start values.
     eng::Ref<eng::Image> whiteBG;
-    std::string globallanguage = "en";
+    std::string globallanguage = "en";  // the language's ISO 639-1 code
+    std::string textlanguage = "en";    // which words to show: globallanguage, or "zh-Hant" for Traditional Chinese
     Analytics analytics;
     bool analyticsallowed = false;
     eng::PhysicsWorld* physics = nullptr;

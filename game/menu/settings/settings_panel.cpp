@@ -18,8 +18,8 @@ constexpr int kMusicChannel = 1, kClickChannel = 6;
 constexpr int kFirstBonusTile = 9, kLastBonusTile = 12;
 
 // The languages with texts of their own, in the order they are looked up; the rest get English.
-constexpr std::array<const char*, 20> kLanguages{"de", "fr", "es", "pt", "zh", "da", "fi", "it", "ja", "ko",
-                                                 "nl", "no", "ro", "ru", "sv", "th", "cs", "tr", "vi", "en"};
+constexpr std::array<const char*, 21> kLanguages{"de", "fr", "es", "pt", "zh", "da", "fi", "it", "ja", "ko", "nl",
+                                                 "no", "ro", "ru", "sv", "th", "cs", "tr", "vi", "zh-Hant", "en"};
 
 const ResetTexts kResetTexts[] = {
     {"Sterne zurücksetzen?", "Willst Du wirklich alle Sterne auf NULL zurücksetzen?", "NEIN!", "Ja"},
@@ -41,6 +41,7 @@ const ResetTexts kResetTexts[] = {
     {"Smazat hvězdy?", "Opravdu chceš vynulovat počítadlo hvězd?", "NE!", "Ano"},
     {"Yıldızlar silinsin mi?", "Yıldız sayacını gerçekten sıfırlamak istiyor musun?", "HAYIR!", "Evet"},
     {"Xóa sao?", "Bạn thật sự muốn đặt lại bộ đếm sao về không?", "KHÔNG!", "Có"},
+    {"刪除星星？", "你真的要把星星數歸零嗎？", "不！", "是"},
     {"Delete stars?", "Do you really want to set the star counter back to zero?", "NO!", "Yes"},
 };
 
@@ -65,12 +66,15 @@ const LockTexts kLockTexts[] = {
     {"Málo hvězd!", "Potřebuješ víc hvězd, abys odemkl tento bonusový level!", "OK"},
     {"Yeterli yıldız yok!", "Bu bonus bölümü açmak için daha fazla yıldız toplamalısın!", "Tamam"},
     {"Không đủ sao!", "Bạn cần thêm sao để mở khóa màn thưởng này!", "OK"},
+    {"星星不夠！", "你需要更多星星來解鎖這個獎勵關卡！", "好"},
     {"Not enough stars!", "You need to collect more stars to unlock this level!", "O.k."},
 };
 
+// An exact tag first, then its language ("zh-Hant" has its own words; a tag without them reads its language's).
 size_t languageIndex(const std::string& code) {
-    for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
-        if (code == kLanguages[i]) return i;
+    for (const std::string& want : {code, code.substr(0, code.find('-'))})
+        for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
+            if (want == kLanguages[i]) return i;
     return kLanguages.size() - 1;
 }
 
@@ -170,7 +174,7 @@ struct Panel : std::enable_shared_from_this<Panel> {
             game.state.buttonsactive = 1;
             return;
         }
-        const ResetTexts& t = resetTexts(game.globallanguage);
+        const ResetTexts& t = resetTexts(game.textlanguage);
         auto self = weak();
         openAlert([self, &t] {
             auto p = self.lock();
@@ -227,7 +231,7 @@ struct Panel : std::enable_shared_from_this<Panel> {
             arrow->isVisible = true;
         }
         if (!game.services.alerts) return;
-        const LockTexts& t = lockTexts(game.globallanguage);
+        const LockTexts& t = lockTexts(game.textlanguage);
         auto self = weak();
         openAlert([self, &t] {
             auto p = self.lock();

@@ -6,6 +6,7 @@
 
 #include "engine/display/text.h"
 #include "engine/platform/fonts.h"
+#include "engine/platform/line_breaks.h"
 #include "tests/engine/platform/overlay_rig.h"
 
 namespace eng::test {
@@ -201,13 +202,39 @@ TEST(Fonts, UnspacedScriptsBreakBetweenCharacters) {
         const char* out;
     } cases[] = {
         {"星が足りません", 3, "星が足\nりませ\nん"},
-        {"もっと星を集めてね！", 3, "もっと\n星を集\nめてね！"},  // a closing mark stays on its line
+        {"もっと星を集めてね！", 3, "もっと\n星を集\nめて\nね！"},  // a closing mark takes its letter along
         {"ไม่พอ", 2, "ไม่\nพอ"},  // a tone mark stays on its letter, even past the width
         {"星星\n不够", 5, "星星\n不够"},
         {"Not enough stars", 3, "Not enough stars"},  // spaced: the renderer wraps words
         {"星星不够", 0, "星星不够"},
     };
     for (const Case& c : cases) EXPECT_EQ(breakUnspacedLines(c.in, c.width, widthOf), c.out) << c.in;
+}
+
+// No line ends inside a word: Thai words as the dictionary knows them, Latin words inside CJK text.
+TEST(Fonts, LinesBreakBetweenWordsOnly) {
+    auto widthOf = [](const std::string& s) {
+        float n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    struct Case {
+        const char* in;
+        const char* word;  // must stay on one line at every width
+    } cases[] = {
+        {"คุณต้องการรีเซ็ตจำนวนดาวเป็นศูนย์จริงหรือ?", "หรือ?"},  // once broken as "หรื|อ?"
+        {"คุณต้องการรีเซ็ตจำนวนดาวเป็นศูนย์จริงหรือ?", "ต้องการ"},
+        {"คุณต้องมีดาวมากกว่านี้เพื่อปลดล็อกด่านโบนัสนี้!", "ล็อก"},
+        {"您愿意支持这款游戏，并在 Google Play 商店为它评分吗？", "Google"},
+        {"このゲームを応援して、Google Play ストアで評価していただけませんか？", "Play"},
+        {"게임을 응원해 주시고 Google Play 스토어에서 평가를 남겨 주시겠어요?", "스토어에서"},
+    };
+    for (const Case& c : cases) {
+        for (float width = 3; width <= 30; ++width) {
+            const std::string out = breakUnspacedLines(c.in, width, widthOf);
+            EXPECT_NE(out.find(c.word), std::string::npos) << c.in << " at width " << width << ":\n" << out;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -39,6 +40,45 @@ TEST(Device, OptionFirstThenLcAllLcMessagesLang) {
     // A set "C" decides: the later variables are not consulted.
     EXPECT_EQ(detect("", {{"LC_ALL", "C"}, {"LANG", "de_DE"}}), "en");
     EXPECT_EQ(detect("", {}), "en");
+}
+
+TEST(Device, LanguagePriorityListRegionsAndScripts) {
+    using Env = std::map<std::string, std::string>;
+    auto detect = [](const std::string& option, Env env) {
+        return Device::detect(option, [env](const char* k) -> const char* {
+            static std::string v;
+            auto it = env.find(k);
+            if (it == env.end()) return nullptr;
+            v = it->second;
+            return v.c_str();
+        });
+    };
+    struct Case {
+        const char* option;
+        Env env;
+        std::vector<std::string> languages;
+    } cases[] = {
+        {"", {{"LANGUAGE", "de"}, {"LANG", "en_US.UTF-8"}}, {"de", "en"}},
+        {"", {{"LANGUAGE", "sr:de_AT:fr"}, {"LANG", "en_US.UTF-8"}}, {"sr", "de", "fr", "en"}},
+        {"", {{"LANGUAGE", ":C:de"}, {"LC_ALL", "it_IT"}}, {"de", "it"}},
+        // GNU gettext's rule: under the C locale the list is not looked at.
+        {"", {{"LANGUAGE", "de"}, {"LANG", "C"}}, {"en"}},
+        {"", {{"LANGUAGE", "de"}}, {"en"}},
+        {"", {{"LANG", "zh_TW.UTF-8"}}, {"zh-Hant"}},
+        {"", {{"LANG", "zh_HK"}}, {"zh-Hant"}},
+        {"", {{"LANG", "zh_CN.UTF-8"}}, {"zh"}},
+        {"", {{"LANGUAGE", "zh_Hant_CN:zh_Hans_TW"}, {"LANG", "zh_SG"}}, {"zh-Hant", "zh", "zh"}},
+        {"", {{"LANG", "pt_BR.UTF-8"}}, {"pt"}},
+        {"", {{"LANG", "nb_NO.UTF-8"}}, {"no"}},
+        {"zh-Hant", {{"LANGUAGE", "de"}, {"LANG", "fr_FR"}}, {"zh-Hant"}},
+        {"zh_TW", {}, {"zh-Hant"}},
+        {"C", {}, {"en"}},
+    };
+    for (const Case& c : cases) {
+        Device d = detect(c.option, c.env);
+        EXPECT_EQ(d.languages, c.languages) << c.option << " / " << c.env.size() << " variables";
+        EXPECT_EQ(d.language, c.languages.front());
+    }
 }
 
 TEST(Device, DesktopPlatformHasANameAndAModel) {

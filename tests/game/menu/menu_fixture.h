@@ -81,6 +81,7 @@ protected:
         s.audio = audio.get();
         s.documents = docs.get();
         s.device.language = lang;
+        s.device.languages = {lang};
         game = std::make_unique<Game>(engine, std::move(s));
         registerShellScenes(*game);
         registerMenuScene(*game);

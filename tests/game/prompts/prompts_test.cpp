@@ -307,17 +307,19 @@ TEST(PromptTexts, EnglishAndGermanAsWrittenEveryListedLanguageItsOwnTheRestEngli
                  "abgeben?");
     EXPECT_STREQ(ratingTexts("de").yes, "ja");
     EXPECT_STREQ(ratingTexts("de").no, "nein");
-    for (const char* code : {"xx", "", "DE", "de_DE", "th", "ro"})
+    for (const char* code : {"xx", "", "DE", "de_DE", "ar"})
         EXPECT_EQ(&ratingTexts(code), &ratingTexts("en")) << code;
+    // A tag without words of its own reads its language's.
+    EXPECT_EQ(&ratingTexts("de-CH"), &ratingTexts("de"));
     std::set<std::string> questions;
     for (const char* code : {"de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru", "pt", "tr", "ja", "zh",
-                             "ko", "pl", "cs", "vi"}) {
+                             "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant"}) {
         const auto& t = ratingTexts(code);
         questions.insert(t.question);
         EXPECT_NE(std::string(t.yes), t.no) << code;
         EXPECT_NE(std::string(t.question).find('\n'), std::string::npos) << code;  // after the greeting
     }
-    EXPECT_EQ(questions.size(), 18u);
+    EXPECT_EQ(questions.size(), 21u);
     EXPECT_EQ(questions.count(ratingTexts("en").question), 0u);
 }
 
@@ -325,8 +327,9 @@ TEST(PromptTexts, EnglishAndGermanAsWrittenEveryListedLanguageItsOwnTheRestEngli
 TEST_F(PromptsTest, EveryLanguagesAnswersFitTheirBoxes) {
     start();
     for (const char* code : {"en", "de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru", "pt", "tr", "ja",
-                             "zh", "ko", "pl", "cs", "vi"}) {
+                             "zh", "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant"}) {
         game->globallanguage = code;
+        game->textlanguage = code;
         openPopup();
         for (const char* key : {"yes", "no"}) {
             auto* group = static_cast<eng::Group*>(find(key));

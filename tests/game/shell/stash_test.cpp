@@ -123,7 +123,7 @@ TEST(StartUp, GlobalsAndChromebookOffset) {
         Game& g = *rig.game;
         g.services.device.platformName = c.platform;
         g.services.device.model = c.model;
-        g.services.device.language = "de";
+        g.services.device.languages = {"sr", "de", "en"};  // the first with words of the game's own
         g.start();
         EXPECT_EQ(g.chromebookoffset, c.offset);
         EXPECT_EQ(g.globallanguage, "de");
