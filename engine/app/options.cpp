@@ -32,7 +32,7 @@ const char* usageText() {
            "\n"
            "A car-wash game for young children. Without options it plays in a 960 by 640 window.\n"
            "\n"
-           "  --lang CODE       language as an ISO 639-1 code (default: from LC_ALL, LC_MESSAGES, LANG; else en)\n"
+           "  --lang CODE       language, ISO 639-1 or zh-Hant (default: LANGUAGE, LC_ALL, LC_MESSAGES, LANG; else en)\n"
            "  --data-dir DIR    where the star total is kept (default: $XDG_DATA_HOME/carwash or\n"
            "                    ~/.local/share/carwash); created if missing\n"
            "  --assets DIR      a folder of art and sound searched before the built-in one\n"
