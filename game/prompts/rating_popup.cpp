@@ -46,7 +46,8 @@ const RatingTexts kTexts[] = {
     {"Milí rodiče!\n\nChtěli byste hru podpořit a ohodnotit ji v Google Play Store?", "ano", "ne"},
     {"Kính gửi quý phụ huynh!\n\nQuý vị có muốn ủng hộ trò chơi và đánh giá trên Google Play Store không?",
      "có", "không"},
-    {"เรียนผู้ปกครอง\n\nคุณต้องการสนับสนุนเกมนี้และให้คะแนนใน Google Play Store หรือไม่?", "ใช่", "ไม่"},
+    // Thai letters stand tall too: one break.
+    {"เรียนผู้ปกครอง\nคุณต้องการสนับสนุนเกมนี้และให้คะแนนใน Google Play Store หรือไม่?", "ใช่", "ไม่"},
     {"Dragi părinți!\n\nDoriți să susțineți jocul și să îi dați o notă în Google Play Store?", "da", "nu"},
     {"親愛的家長們！\n您願意支持這款遊戲，並在 Google Play 商店為它評分嗎？", "好的", "不了"},
     {"Dear Parents!\n\nWould you like to support the game and give it a rating on the Google Play Store?", "yes",
@@ -58,6 +59,7 @@ constexpr eng::Color kGold{1, 0.8f, 0.1f, 1};
 constexpr float kBoxW = 96, kBoxH = 48, kBoxRadius = 8;
 // Answers keep a clear rim of gold around them; the question keeps clear of the screen's sides.
 constexpr float kLabelSize = 36, kLabelMargin = 24, kQuestionMargin = 20;
+constexpr float kQuestionSize = 18, kQuestionMinSize = 12;
 constexpr float kButtonScale = 0.8f;
 // The pressed button sinks by this much.
 constexpr float kPress = 2;
@@ -134,8 +136,17 @@ void RatingPopup::showratingpopup(eng::Group& group) {
     const float wrap = L.W - 2 * kQuestionMargin;
     if (!arciform_) arciform_ = arciformFace(game_);
     const std::string qfont = promptFont(*arciform_, t.question);
-    auto widthOf = [&qfont](const std::string& line) { return eng::Text(line, qfont, 18).measuredWidth(); };
-    auto question = group.make<eng::Text>(eng::breakUnspacedLines(t.question, wrap, widthOf), qfont, 18.0f);
+    // Tall faces (Thai) with several lines would rise over the band's top: such a question is set smaller.
+    float size = kQuestionSize;
+    std::string lines;
+    for (;; size -= 1) {
+        auto widthOf = [&](const std::string& line) { return eng::Text(line, qfont, size).measuredWidth(); };
+        lines = eng::breakUnspacedLines(t.question, wrap, widthOf);
+        eng::Text trial(lines, qfont, size);
+        trial.wrapWidth = wrap;
+        if (size <= kQuestionMinSize || 0.38f * L.H - trial.measuredHeight() / 2 >= 0.25f * L.H) break;
+    }
+    auto question = group.make<eng::Text>(lines, qfont, size);
     question->wrapWidth = wrap;
     question->align = eng::TextAlign::Center;
     question->color = kGold;

@@ -33,6 +33,7 @@ struct Slot {
     float size;
     float boxWidth;   // the box the lines must fit, margin already taken off
     float boxHeight;  // 0: no limit on the number of lines
+    float centreY = 0;   // with boxHeight: where the text's middle sits inside its box, from the box's top
 };
 
 // Measures with the real faces at four times the size, as the renderer does at its measuring size.
@@ -94,7 +95,8 @@ std::vector<Slot> slotsFor(const std::string& lang, const std::string& prompt) {
         {"lock title", l.title, face(l.title, true), 17, inner, 0},
         {"lock message", l.message, face(l.message, false), 13, inner, 0},
         {"lock ok", l.ok, face(l.ok, true), 15, oneButton, 0},
-        {"rating question", q.question, promptFace(q.question), 18, 480 - 2 * 20, 160 - 2 * 8},
+        // The band runs from 80 to 240; the question is centred at 0.38 of 320, 41.6 below the band's top.
+        {"rating question", q.question, promptFace(q.question), 18, 480 - 2 * 20, 160, 0.38f * 320 - 80},
         // The answers are set smaller when long (below), down to half their size.
         {"rating yes", q.yes, promptFace(q.yes), 36, 96 - 24, 0},
         {"rating no", q.no, promptFace(q.no), 36, 96 - 24, 0},
@@ -146,11 +148,19 @@ TEST(TextLayout, EveryTextInEveryLanguageFitsOnAFaceThatHasItsLetters) {
                     EXPECT_TRUE(TTF_GlyphIsProvided32(faces.face(s.font), cp))
                         << where << ": U+" << std::hex << cp << " missing from " << s.font;
                 }
-                const auto lines = layOut(faces, s);
+                auto lines = layOut(faces, s);
+                // The popup sets a question that would rise over the band smaller, down to 12.
+                while (s.boxHeight > 0 && s.size > 12 &&
+                       s.centreY < float(lines.size()) * faces.lineHeight(s) / 2) {
+                    s.size -= 1;
+                    lines = layOut(faces, s);
+                }
                 for (const auto& line : lines)
                     EXPECT_LE(faces.width(s, line), std::min(s.boxWidth, visibleW - 16) + 0.01f) << where << ": " << line;
                 if (s.boxHeight > 0) {
-                    EXPECT_LE(float(lines.size()) * faces.lineHeight(s), s.boxHeight) << where;
+                    const float h = float(lines.size()) * faces.lineHeight(s);
+                    EXPECT_GE(s.centreY - h / 2, 0) << where << ": " << lines.size() << " lines run over the top";
+                    EXPECT_LE(s.centreY + h / 2, s.boxHeight) << where;
                 }
                 const auto breaks = eng::lineBreakOpportunities(s.text);
                 for (size_t start : lineStarts(s.text, lines)) {
