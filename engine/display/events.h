@@ -17,6 +17,10 @@ struct TouchEvent {
     float xStart = 0, yStart = 0;
     double timeMs = 0;
     DisplayObject* target = nullptr;
+    // The object whose listener consumed this touch's "began", for every later event of the touch;
+    // null while nothing has (and during "began" itself). Lets a listener refuse a finger that started
+    // on something else.
+    DisplayObject* startedOn = nullptr;
 };
 
 // A touch that ended within 10 units of where it began, offered to the objects under the finger.

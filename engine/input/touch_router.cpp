@@ -156,14 +156,19 @@ void TouchRouter::dispatch(int64_t id, TouchPhase phase, float x, float y, doubl
     ev.xStart = it->second.xStart;
     ev.yStart = it->second.yStart;
     ev.timeMs = timeMs;
+    ev.startedOn = it->second.startedOn.lock().get();
 
     if (it->second.hasFocus) {
         if (auto f = it->second.focus.lock()) {
             offer(*f, ev);
         }
     } else {
-        for (auto& o : offerOrder(x, y))
-            if (!o->isRemoved() && offer(*o, ev)) break;
+        for (auto& o : offerOrder(x, y)) {
+            if (o->isRemoved() || !offer(*o, ev)) continue;
+            if (phase == TouchPhase::Began)
+                if (auto t = touches_.find(id); t != touches_.end()) t->second.startedOn = o;
+            break;
+        }
     }
 
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {

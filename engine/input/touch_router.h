@@ -41,6 +41,7 @@ private:
         float xStart = 0, yStart = 0;
         Ref<DisplayObject> focus;
         bool hasFocus = false;
+        Ref<DisplayObject> startedOn;  // what consumed its "began"
     };
     std::vector<std::shared_ptr<DisplayObject>> offerOrder(float x, float y) const;
     bool offer(DisplayObject& o, TouchEvent& ev);

@@ -182,10 +182,15 @@ public:
     void stoppToolsWhenNotActive(int index);
     bool object_touch_listener(eng::TouchEvent& e);
     bool drawbg_touch_listener(eng::TouchEvent& e);
+    // The finger began on something other than the car or the draw area (the strip, the dragon, a
+    // bubble): it never moves or uses the tool.
+    bool startedElsewhere(const eng::TouchEvent& e) const;
     void followFinger(eng::DisplayObject& tool, const eng::TouchEvent& e, bool& snapped);
     void switchtool(const std::string& phase, int tool);
     void fallingwater(const std::string& phase, int tool);
     bool touchontool(float x, float y);
+    // The point lies on the selected tool (touchontool without its once-per-drag mark).
+    bool pointOnTool(float x, float y) const;
     // The washing effects (effects.cpp): the effect step and the per-frame pass.
     void showeffect(eng::Group& tool, eng::TouchPhase phase);
     void runtimelistener(double nowMs);

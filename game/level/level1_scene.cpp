@@ -1,5 +1,6 @@
 #include "game/level/level1_scene.h"
 #include "game/level/magnifier/magnifier.h"
+#include "game/level/dragon/dragon.h"
 
 #include <stdexcept>
 
@@ -142,6 +143,20 @@ nlohmann::json magnifierDump(const Magnifier* m) {
 }
 }  // namespace
 
+// Where the dragon's body is on screen, so that a scripted run can put a finger on it.
+nlohmann::json dragonDump(Dragon* d) {
+    using nlohmann::json;
+    auto g = d ? d->skeletongroup.lock() : nullptr;
+    if (!g) return nullptr;
+    json body = nullptr;
+    if (g->numChildren() > 2)
+        if (auto* slot = dynamic_cast<eng::Group*>(g->child(2)); slot && slot->numChildren() > 0) {
+            const eng::Vec2 p = slot->child(0)->localToContent(0, 0);
+            body = {p.x, p.y};
+        }
+    return {{"flying", d->isActive_1}, {"x", g->x}, {"y", g->y}, {"body", body}};
+}
+
 nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
     using nlohmann::json;
     auto alpha = [](const auto& ref) -> json {
@@ -206,6 +221,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         {"carbody", l.al_gfx.mainobject.lock() ? json(l.al_gfx.mainobject.lock()->file()) : json(nullptr)},
         {"ufo", static_cast<bool>(l.al_groups.ufo.lock())},
         {"magnifier", magnifierDump(l.magnifier.get())},
+        {"dragon", dragonDump(levelDragon(const_cast<Level&>(l)))},
     };
 }
 

@@ -172,6 +172,12 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     }
     container->insert(strip);
     strip->onTouch = [this](eng::TouchEvent& e) { return actionBTN_group_listener(e); };
+    // A finger on the bar beside the buttons (a button not risen yet, the bar's ends) drags the strip
+    // too: otherwise it would reach the draw area beneath and drag the tool along the bar.
+    backing->onTouch = [this](eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Began) return actionBTN_group_listener(e);
+        return e.startedOn == e.target;
+    };
     tab->onTouch = [this](eng::TouchEvent& e) { return BubbleListener(e); };
     gui->insert(bottom);
 
@@ -256,7 +262,8 @@ bool Level::actionBTN_group_listener(eng::TouchEvent& e) {
     if (!strip) return false;
     switch (e.phase) {
         case eng::TouchPhase::Began: {
-            if (h.buttonsactive != 1 || toolinuse || aquariumactive) return false;
+            // Refused, the finger is still the strip's: it must not turn into a tool drag later.
+            if (h.buttonsactive != 1 || toolinuse || aquariumactive) return true;
             h.engine.touch.setFocus(strip.get(), e.id);
             stripHolds = true;
             stripdragging = true;

@@ -77,7 +77,13 @@ namespace {
 bool backCorner(const LevelHost& h, float x, float y) { return x < 48 + h.soX && y < 28 + h.soY; }
 }  // namespace
 
+bool Level::startedElsewhere(const eng::TouchEvent& e) const {
+    if (!e.startedOn) return false;
+    return e.startedOn != al_groups.objgroup.lock().get() && e.startedOn != al_gfx.drawbg.lock().get();
+}
+
 bool Level::object_touch_listener(eng::TouchEvent& e) {
+    if (startedElsewhere(e)) return false;
     auto t = toolgroups[size_t(currenttool - 1)].lock();
     if (!t) return true;
     switch (e.phase) {
@@ -131,6 +137,7 @@ void Level::followFinger(eng::DisplayObject& t, const eng::TouchEvent& e, bool& 
 }
 
 bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
+    if (startedElsewhere(e)) return false;
     auto t = toolgroups[size_t(currenttool - 1)].lock();
     if (!t) return false;
     switch (e.phase) {
@@ -305,11 +312,15 @@ void Level::fallingwater(const std::string& phase, int tool) {
     }
 }
 
-bool Level::touchontool(float x, float y) {
+bool Level::pointOnTool(float x, float y) const {
     auto t = toolgroups[size_t(currenttool - 1)].lock();
     if (!t) return false;
     const float hw = t->contentWidth() / 2, hh = t->contentHeight() / 2;
-    if (x > t->x - hw && x < t->x + hw && y > t->y - hh && y < t->y + hh && !moveon) {
+    return x > t->x - hw && x < t->x + hw && y > t->y - hh && y < t->y + hh;
+}
+
+bool Level::touchontool(float x, float y) {
+    if (pointOnTool(x, y) && !moveon) {
         moveon = true;
         return true;
     }

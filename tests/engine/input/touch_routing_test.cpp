@@ -139,6 +139,33 @@ TEST(TouchRouting, FocusKeepsEveryLaterEventWhereverTheFingerGoes) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"back:began"}));
 }
 
+// Every later event of a touch names what consumed its "began", wherever the finger has gone since;
+// a touch whose "began" nobody took names nothing, and neither does a later finger.
+TEST(TouchRouting, EventsNameWhatTheTouchStartedOn) {
+    Fixture f;
+    std::vector<std::pair<std::string, DisplayObject*>> seen;
+    auto record = [&](const std::string& name, bool consume) {
+        return [&seen, name, consume](TouchEvent& e) {
+            seen.emplace_back(name + ":" + touchPhaseName(e.phase), e.startedOn);
+            return consume;
+        };
+    };
+    f.back->onTouch = record("back", true);
+    f.low->onTouch = record("low", true);
+    f.router.dispatch(1, TouchPhase::Began, 140, 140, 0);  // on low
+    f.router.dispatch(1, TouchPhase::Moved, 10, 10, 16);   // over the background
+    f.router.dispatch(1, TouchPhase::Ended, 10, 10, 32);
+    using Seen = std::vector<std::pair<std::string, DisplayObject*>>;
+    EXPECT_EQ(seen, (Seen{{"low:began", nullptr}, {"back:moved", f.low.get()}, {"back:ended", f.low.get()}}));
+
+    seen.clear();
+    f.back->onTouch = record("back", false);  // nothing takes this one's began
+    f.router.dispatch(2, TouchPhase::Began, 10, 10, 50);
+    f.router.dispatch(2, TouchPhase::Moved, 140, 140, 66);
+    f.router.dispatch(2, TouchPhase::Ended, 140, 140, 82);
+    EXPECT_EQ(seen, (Seen{{"back:began", nullptr}, {"low:moved", nullptr}, {"low:ended", nullptr}}));
+}
+
 TEST(TouchRouting, MultitouchOffFollowsOnlyTheFirstFinger) {
     Fixture f;
     f.router.dispatch(1, TouchPhase::Began, 10, 10, 0);

@@ -158,6 +158,27 @@ TEST_F(DragonTest, TouchBreathesFireDriesTheCarAndSootsItOnce) {
     EXPECT_FALSE(SpecialActionActive);
 }
 
+// The finger stays the dragon's when it slides off onto the car: the tool in hand is neither moved
+// nor used, and no star comes of it; a finger that starts on the car still washes.
+TEST_F(DragonTest, AFingerThatBeganOnTheDragonNeverWashes) {
+    launch();
+    runFor(2000);
+    auto tool = level->toolgroups[0].lock();
+    const float tx = tool->x, ty = tool->y;
+    const size_t saved = written.size();
+    touch(eng::TouchPhase::Began, onBody());
+    for (float x : {200.f, 240.f, 260.f}) touch(eng::TouchPhase::Moved, {x, 60});
+    EXPECT_FALSE(level->toolinuse);
+    touch(eng::TouchPhase::Ended, {260, 60});
+    EXPECT_EQ(level->foamitems.size(), 0u);
+    EXPECT_EQ(std::make_pair(tool->x, tool->y), std::make_pair(tx, ty));
+    EXPECT_EQ(written.size(), saved);
+
+    touch(eng::TouchPhase::Began, {300, 60});
+    EXPECT_TRUE(level->toolinuse);
+    touch(eng::TouchPhase::Ended, {300, 60});
+}
+
 TEST_F(DragonTest, PartlyWashedSootIsNotRenewed) {
     launch();
     runFor(2500);
