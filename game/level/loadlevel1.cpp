@@ -175,8 +175,10 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     // A finger on the bar beside the buttons (a button not risen yet, the bar's ends) drags the strip
     // too: otherwise it would reach the draw area beneath and drag the tool along the bar.
     backing->onTouch = [this](eng::TouchEvent& e) {
-        if (e.phase == eng::TouchPhase::Began) return actionBTN_group_listener(e);
-        return e.startedOn == e.target;
+        if (e.phase != eng::TouchPhase::Began) return e.startedOn == e.target;
+        // The tool lying on the bar keeps its fingers, as the strip lets them through to it.
+        if (currenttool != 5 && pointOnTool(e.x, e.y)) return false;
+        return actionBTN_group_listener(e);
     };
     tab->onTouch = [this](eng::TouchEvent& e) { return BubbleListener(e); };
     gui->insert(bottom);
