@@ -35,9 +35,10 @@ TEST(AquariumLocks, StripToolButtonsBackAndMoveOutRefuseInputWhileTheWaterIsUp) 
     drag(450, 20);
     EXPECT_FLOAT_EQ(strip->x, stripX) << "the strip does not scroll";
     EXPECT_FALSE(level.stripdragging);
-    // The water takes such a finger first; the strip itself refuses one as well, should one reach it.
+    // The water takes such a finger first; the strip itself refuses one as well, should one reach it,
+    // and keeps it, so that it never turns into a tool drag.
     eng::TouchEvent began{.id = 7, .phase = eng::TouchPhase::Began, .x = 450, .y = 290, .xStart = 450, .yStart = 290};
-    EXPECT_FALSE(level.actionBTN_group_listener(began));
+    EXPECT_TRUE(level.actionBTN_group_listener(began));
     EXPECT_FALSE(level.stripdragging);
 
     const int tool = level.currenttool;
