@@ -12,7 +12,8 @@ command -v clang++ >/dev/null || { echo "fuzz/run.sh: clang++ is not installed" 
 
 # Every library is instrumented for coverage; the other warnings of clang are not this build's business.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DCARWASH_FUZZ=ON -DCARWASH_SANITIZE=ON -DCARWASH_WERROR=OFF >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DCARWASH_FUZZ=ON -DCARWASH_SANITIZE=ON -DCARWASH_WERROR=OFF \
+  -DCARWASH_BUILD_TESTS=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 mkdir -p build-fuzz/findings
