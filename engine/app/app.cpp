@@ -88,6 +88,10 @@ bool App::init(std::string* error) {
         if (error) *error = "cannot open the trace file " + options.trace;
         return false;
     }
+    if (!options.frameTimes.empty() && !frameTimes_.open(options.frameTimes)) {
+        if (error) *error = "cannot open the frame times file " + options.frameTimes;
+        return false;
+    }
     engine.screen.pixelW = options.windowW;
     engine.screen.pixelH = options.windowH;
 
@@ -304,11 +308,12 @@ int App::runRealTime() {
         pollSdlEvents(*window_, sink);
         syncScreen();
     };
-    h.step = [&](double ms) { return engine.step(ms); };
+    h.step = [&](double ms) {
+        stepDrawPresent(ms);
+        return engine.clock.nowMs();
+    };
+    // Nothing moves in the background: a few frames a second keep the window painted.
     h.draw = [&] {
-        drawFrame();
-        renderer_->present();
-        // Nothing moves in the background: a few frames a second keep the window painted.
         if (engine.suspended()) SDL_Delay(100);
     };
     h.done = [&] {
@@ -317,6 +322,31 @@ int App::runRealTime() {
     };
     runRealtimeLoop(h, window_->refreshRate());
     return 0;
+}
+
+void App::stepDrawPresent(double measuredMs) {
+    if (!frameTimes_.isOpen()) {
+        engine.step(measuredMs);
+        drawFrame();
+        renderer_->present();
+        return;
+    }
+    const int64_t wall0 = wallUs(), cpu0 = threadCpuUs();
+    engine.step(measuredMs);
+    const int64_t cpu1 = threadCpuUs();
+    drawFrame();
+    const int64_t cpu2 = threadCpuUs();
+    renderer_->present();
+    FrameTimes::Frame f;
+    f.timeMs = engine.clock.nowMs();
+    f.scene = &engine.scenes->currentName();
+    f.stepCpuUs = cpu1 - cpu0;
+    f.drawCpuUs = cpu2 - cpu1;
+    f.wallUs = wallUs() - wall0;
+    const FrameStats st = renderer_->lastStats();
+    f.drawCalls = st.drawCalls;
+    f.pixels = st.pixels;
+    frameTimes_.record(f);
 }
 
 bool App::windowClosed() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "engine/app/frame_times.h"
 #include "engine/app/options.h"
 #include "engine/app/script.h"
 #include "engine/audio/audio.h"
@@ -84,10 +85,13 @@ private:
     void syncScreen();
     // The script's resize: the window, or the headless drawable, becomes w by h pixels.
     void resizeTo(int w, int h);
+    // One frame of a windowed run: the engine's step, the draw and the swap, timed when asked for.
+    void stepDrawPresent(double measuredMs);
     // A windowed scripted run reads no input from the window, only whether it was closed.
     bool windowClosed();
 
     std::unique_ptr<Hooks> hooks_;
+    FrameTimes frameTimes_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     bool rendererFailed_ = false;

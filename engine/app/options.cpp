@@ -28,6 +28,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 const char* usageText() {
     return "usage: carwash [--lang CODE] [--data-dir DIR] [--assets DIR] [--window WxH] [--fullscreen]\n"
            "               [--script FILE [--headless]] [--seed N] [--trace FILE] [--exit-after MS]\n"
+           "               [--frame-times FILE]\n"
            "               [--help] [--version]\n"
            "\n"
            "A car-wash game for young children. Without options it plays in a 960 by 640 window.\n"
@@ -42,6 +43,7 @@ const char* usageText() {
            "  --seed N          seed of the random numbers\n"
            "  --trace FILE      write one JSON line for each notable event\n"
            "  --exit-after MS   quit when the game's clock reaches MS\n"
+           "  --frame-times FILE  write each drawn frame's CPU costs, draw calls and memory\n"
            "\n"
            "Keys: Escape or Backspace is back, + and - set the volume.\n";
 }
@@ -65,13 +67,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         else if (a == "--version") o.version = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--headless") o.headless = true;
-        else if (a == "--lang" || a == "--data-dir" || a == "--assets" || a == "--script" || a == "--trace") {
+        else if (a == "--lang" || a == "--data-dir" || a == "--assets" || a == "--script" || a == "--trace" ||
+                   a == "--frame-times") {
             if (!value(v)) return fail("option " + a + " needs a value");
             if (a == "--lang") o.lang = v;
             else if (a == "--data-dir") o.dataDir = v;
             else if (a == "--assets") o.assets = v;
             else if (a == "--script") o.script = v;
-            else o.trace = v;
+            else if (a == "--trace") o.trace = v;
+            else o.frameTimes = v;
         } else if (a == "--window") {
             if (!value(v) || !parseSize(v, o.windowW, o.windowH))
                 return fail("option --window needs a size WxH such as 960x640");

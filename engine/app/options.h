@@ -18,6 +18,7 @@ struct Options {
     bool headless = false;
     std::optional<uint64_t> seed;
     std::string trace;
+    std::string frameTimes;  // per-frame costs, one line a frame (benchmarks)
     std::optional<double> exitAfterMs;
 };
 

@@ -136,19 +136,20 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
         }
 
         syncScreen();
-        engine.step();
         if (window_ && !options.headless) {
             // The window shows the run at the display's pace: content frames that come faster are stepped
-            // but not drawn (a screenshot still draws its own).
+            // but not drawn (a screenshot still draws its own). Timed runs draw every frame they measure.
             const auto now = std::chrono::steady_clock::now();
-            if (!shownOnce || now - lastShown >= std::chrono::microseconds(1000000 / 60)) {
-                drawFrame();
-                renderer_->present();
+            if (frameTimes_.isOpen() || !shownOnce || now - lastShown >= std::chrono::microseconds(1000000 / 60)) {
+                stepDrawPresent(Clock::kFixedStepMs);
                 lastShown = std::chrono::steady_clock::now();
                 shownOnce = true;
+            } else {
+                engine.step();
             }
             if (windowClosed()) break;
         } else {
+            engine.step();
             releaseAfterUndrawnStep();
         }
 

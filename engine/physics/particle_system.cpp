@@ -12,6 +12,37 @@ ParticleSystem::ParticleSystem(PhysicsWorld& world, ParticleSystemDef def, Parti
     if (!def_.touchEachOther) group_ = world_.newGroup();
 }
 
+ParticleSystem::~ParticleSystem() {
+    if (stepListener_) world_.removeStepListener(stepListener_);
+}
+
+void ParticleSystem::setArea(std::function<Bounds()> area) {
+    area_ = std::move(area);
+    if (area_ && !stepListener_) stepListener_ = world_.addStepListener([this] { retireOutside(); });
+}
+
+void ParticleSystem::retireOutside() {
+    if (!area_ || particles_.empty()) return;
+    const Bounds a = area_();
+    const float r = def_.radius;
+    std::erase_if(particles_, [&](const Particle& p) {
+        if (!world_.hasBody(p.id)) return true;
+        const Vec2 c = world_.position(p.id);
+        if (c.y - r <= a.yMax && c.x + r >= a.xMin && c.x - r <= a.xMax) return false;
+        world_.removeBody(p.id);
+        if (auto o = p.obj.lock()) o->removeSelf();
+        return true;
+    });
+}
+
+void ParticleSystem::clear() {
+    for (const Particle& p : particles_) {
+        world_.removeBody(p.id);
+        if (auto o = p.obj.lock()) o->removeSelf();
+    }
+    particles_.clear();
+}
+
 std::vector<BodyId> ParticleSystem::createGroup(const ParticleGroupDef& g) {
     const float w = 2 * std::max(0.0f, g.halfWidth), h = 2 * std::max(0.0f, g.halfHeight);
     const float d = std::max(2 * def_.radius, 1e-3f);
@@ -53,14 +84,14 @@ std::vector<BodyId> ParticleSystem::createGroup(const ParticleGroupDef& g) {
         obj->y = local.y;
         if (BodyId id = world_.addCircle(*obj, def_.radius, body)) {
             made.push_back(id);
-            particles_.push_back(id);
+            particles_.push_back({id, obj});
         }
     }
     return made;
 }
 
 size_t ParticleSystem::liveCount() const {
-    std::erase_if(particles_, [&](BodyId id) { return !world_.hasBody(id); });
+    std::erase_if(particles_, [&](const Particle& p) { return !world_.hasBody(p.id); });
     return particles_.size();
 }
 

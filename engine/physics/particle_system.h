@@ -43,6 +43,9 @@ using ParticleFactory = std::function<std::shared_ptr<DisplayObject>(const Parti
 class ParticleSystem {
 public:
     ParticleSystem(PhysicsWorld& world, ParticleSystemDef def, ParticleFactory factory);
+    ~ParticleSystem();
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     // Emits one group; returns the bodies made (none where the factory gave no object).
     std::vector<BodyId> createGroup(const ParticleGroupDef& group);
@@ -51,12 +54,27 @@ public:
     // Particles whose bodies are still in the world.
     size_t liveCount() const;
 
+    // Where the particles count (content units, asked at every step so it can follow the screen): one
+    // that has wholly left it below or to a side is taken out, body and object, since nothing brings
+    // it back. The top stays open: particles are poured in from above.
+    void setArea(std::function<Bounds()> area);
+    // Takes every particle out, bodies and objects.
+    void clear();
+
 private:
     PhysicsWorld& world_;
     ParticleSystemDef def_;
     ParticleFactory factory_;
+    void retireOutside();
+
     int16_t group_ = 0;
-    mutable std::vector<BodyId> particles_;
+    struct Particle {
+        BodyId id;
+        Ref<DisplayObject> obj;
+    };
+    mutable std::vector<Particle> particles_;
+    std::function<Bounds()> area_;
+    uint64_t stepListener_ = 0;
 };
 
 }  // namespace eng

@@ -72,7 +72,21 @@ void PhysicsWorld::step() {
     world_->Step(static_cast<float>(kStepMs / 1000.0), 8, 3);
     pullBodiesToObjects();
     ++steps_;
+    // A listener may remove itself or another: walk a copy of the ids.
+    std::vector<uint64_t> ids;
+    ids.reserve(stepListeners_.size());
+    for (auto& [id, fn] : stepListeners_) ids.push_back(id);
+    for (uint64_t id : ids)
+        if (auto it = stepListeners_.find(id); it != stepListeners_.end()) it->second();
 }
+
+uint64_t PhysicsWorld::addStepListener(std::function<void()> fn) {
+    const uint64_t id = nextListener_++;
+    stepListeners_.emplace(id, std::move(fn));
+    return id;
+}
+
+void PhysicsWorld::removeStepListener(uint64_t id) { stepListeners_.erase(id); }
 
 void PhysicsWorld::pushObjectsToBodies() {
     const float invStep = static_cast<float>(1000.0 / kStepMs);

@@ -95,6 +95,11 @@ public:
     // A fresh negative group index, for a set of bodies that must not touch each other.
     int16_t newGroup() { return --lastGroup_; }
 
+    // Called after every fixed step, once the objects have followed their bodies; may add and remove
+    // bodies. Returns an id for removeStepListener.
+    uint64_t addStepListener(std::function<void()> fn);
+    void removeStepListener(uint64_t id);
+
 private:
     struct Entry {
         b2Body* body = nullptr;
@@ -112,6 +117,8 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::map<uint64_t, Entry> bodies_;  // ordered by id, so steps are repeatable
+    std::map<uint64_t, std::function<void()>> stepListeners_;
+    uint64_t nextListener_ = 1;
     uint64_t nextId_ = 1;
     int16_t lastGroup_ = 0;
     float unitsPerMetre_ = 30;

@@ -158,6 +158,11 @@ void Shows::buildOil() {
             d->alpha = p.color.a;
             return d;
         });
+    // Droplets that fell out of sight are gone for good: the screen's current edges, not the content's,
+    // so a wider window still sees them land.
+    OilDusche->setArea([&screen = L.h.engine.screen, W = L.h.W, H = L.h.H] {
+        return eng::Bounds{screen.soX(), screen.soY(), W - screen.soX(), H - screen.soY()};
+    });
 }
 
 void Shows::buildConfetti() {
@@ -321,6 +326,8 @@ void Shows::pour() {
     L.tween(*can, {{"y", -32 - 128}}, {.timeMs = 2000, .delayMs = 3500, .easing = eng::easing::outQuad,
                                        .onComplete = [this] {
                                            if (auto c = oilemitter.lock()) c->isVisible = false;
+                                           // Whatever still rests on the can or the catcher goes with it.
+                                           if (OilDusche) OilDusche->clear();
                                            L.h.SpecialActionActive = false;
                                            L.h.audio.stop(22);
                                        }});

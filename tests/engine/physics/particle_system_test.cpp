@@ -115,5 +115,59 @@ TEST(ParticleSystem, ParticlesThatIgnoreEachOtherKeepTheirSpacing) {
     EXPECT_GT(spread(wet), 10);
 }
 
+TEST(ParticleSystem, ParticlesThatLeaveTheAreaBelowOrBesideItAreTakenOut) {
+    Droplets d;
+    Bounds area{0, 0, 480, 320};
+    d.oil.setArea([&] { return area; });
+    // Thrown left, thrown right, dropped straight down, and one well above the top, all falling.
+    auto left = d.oil.createGroup({.x = 20, .y = 300, .count = 1, .vx = -600});
+    auto right = d.oil.createGroup({.x = 460, .y = 300, .count = 1, .vx = 600});
+    auto down = d.oil.createGroup({.x = 240, .y = 300, .count = 1});
+    auto high = d.oil.createGroup({.x = 100, .y = -300, .count = 1});
+    d.rig.steps(30);
+    EXPECT_FALSE(d.rig.world.hasBody(left[0]));
+    EXPECT_FALSE(d.rig.world.hasBody(right[0]));
+    EXPECT_FALSE(d.rig.world.hasBody(down[0]));
+    EXPECT_TRUE(d.rig.world.hasBody(high[0])) << "the top is open";
+    EXPECT_EQ(d.layer->numChildren(), 1u) << "the objects leave the tree with their bodies";
+    EXPECT_EQ(d.oil.liveCount(), 1u);
+
+    // The area is asked at every step: a taller screen keeps a droplet a shorter one had let go.
+    area.yMax = 2000;
+    d.rig.steps(90);
+    ASSERT_TRUE(d.rig.world.hasBody(high[0]));
+    EXPECT_GT(d.rig.world.position(high[0]).y, 320);
+    area.yMax = 320;
+    d.rig.steps(1);
+    EXPECT_EQ(d.rig.world.bodyCount(), 0u);
+}
+
+TEST(ParticleSystem, ClearTakesEveryParticleOutAndLeavesOtherBodies) {
+    Droplets d;
+    auto catcher = d.rig.ball(240, 100, 24);
+    d.rig.world.addCircle(*catcher, 24);
+    for (int i = 0; i < 5; ++i) d.oil.createGroup({.x = 240, .y = 0, .halfWidth = 8, .halfHeight = 8});
+    d.rig.steps(20);
+    ASSERT_EQ(d.rig.world.bodyCount(), 21u);
+    d.oil.clear();
+    EXPECT_EQ(d.rig.world.bodyCount(), 1u);
+    EXPECT_EQ(d.layer->numChildren(), 0u);
+    EXPECT_EQ(d.oil.liveCount(), 0u);
+    // The system goes on emitting after a clear.
+    EXPECT_EQ(d.oil.createGroup({.count = 2}).size(), 2u);
+}
+
+TEST(ParticleSystem, AnAreaOutlivesNoSystem) {
+    PhysicsRig rig;
+    {
+        ParticleSystem oil(rig.world, {}, [&](const ParticleSpawn&) { return rig.root->make<Circle>(3.0f); });
+        oil.setArea([] { return Bounds{0, 0, 480, 320}; });
+        oil.createGroup({.count = 3});
+    }
+    // The step listener went with the system: stepping calls nothing that is gone.
+    rig.steps(5);
+    EXPECT_EQ(rig.world.bodyCount(), 3u);
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -29,6 +29,8 @@ struct LevelFixture : ::testing::Test {
     std::unique_ptr<LevelHost> host;
     std::unique_ptr<Level> level;
     std::shared_ptr<eng::Group> view;
+    // Set before build() for a level with a physics world (stepped by the fixture's engine).
+    eng::PhysicsWorld* physics = nullptr;
 
     void SetUp() override {
         eng::log::setSink([](const std::string&) {});  // missing sound files are expected here
@@ -46,6 +48,7 @@ struct LevelFixture : ::testing::Test {
             .createBitMapFont = [] { return std::make_shared<eng::Group>(); },
             .ManiacPrint = [this](const std::string& t, float, float) { printed.push_back(t); },
             .writeStarFile = [this](int total) { written.push_back(total); }});
+        host->physics = physics;
         level = std::make_unique<Level>(*host);
         view = engine.sceneLayer->make<eng::Group>();
         level->loadstuff(*view, starcounter, nextscene);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
 #include "game/level/shows/shows.h"
 #include "game/level/washing/washing.h"
@@ -300,6 +301,52 @@ TEST(OilPour, LeavesTheSpoutOnTheSideTheCanTipsToAndHeadsThatWay) {
             EXPECT_TRUE(x >= 0.6f * W - 24 && x <= 0.8f * W + 24) << x;
         }
     }
+}
+
+// The oil shower on a running physics world, as the game starts it.
+struct OilBodiesTest : ShowsTest {
+    eng::PhysicsWorld world;
+    struct Stepper : eng::FrameHook {
+        eng::PhysicsWorld* world = nullptr;
+        void update(double, double dtMs) override { world->update(dtMs); }
+    } stepper;
+    void SetUp() override {
+        ShowsTest::SetUp();
+        world.start(60, 0, 6);
+        stepper.world = &world;
+        engine.lateHooks.push_back(&stepper);
+        physics = &world;
+    }
+    void TearDown() override {
+        ShowsTest::TearDown();
+        engine.lateHooks.clear();
+    }
+};
+
+TEST_F(OilBodiesTest, DropletBodiesLeaveTheWorldAsTheyFallOutOfSightAndWhenTheShowEnds) {
+    ready();
+    const size_t resting = world.bodyCount();  // the can and the catcher
+    setStars(100);
+    for (int shower = 1; shower <= 10; ++shower) {
+        SCOPED_TRACE(testing::Message() << "shower " << shower);
+        press(14);
+        ASSERT_TRUE(SpecialActionActive);
+        size_t peak = 0;
+        const int groupsBefore = sp().dropletGroups;
+        while (SpecialActionActive && sp().dropletGroups < groupsBefore + Shows::kOilRounds) {
+            engine.step();
+            peak = std::max(peak, world.bodyCount());
+        }
+        EXPECT_GT(peak, resting + 40) << "the shower pours bodies";
+        // The can waits before rising: by then the droplets have fallen out of sight.
+        runFor(3000);
+        EXPECT_LT(world.bodyCount(), resting + 20);
+        ASSERT_TRUE(runUntilIdle(5000));
+        EXPECT_EQ(world.bodyCount(), resting);
+        EXPECT_EQ(sp().oildroplets.lock()->numChildren(), 0u);
+    }
+    runFor(2000);
+    EXPECT_EQ(world.bodyCount(), resting);
 }
 
 TEST_F(ShowsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemOff) {

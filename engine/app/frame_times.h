@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace eng {
+
+// CPU time of the calling thread in microseconds: what the game thread itself spent, not the GL driver's
+// worker threads.
+int64_t threadCpuUs();
+// Wall time in microseconds on a monotonic clock.
+int64_t wallUs();
+// Resident memory of the process in kB; 0 where it cannot be read.
+int64_t residentKb();
+
+// Per-frame costs written one line a frame, for benchmarks that look at distributions rather than means.
+// Columns: content ms, scene, step CPU us, draw CPU us (the batcher and the GL calls), step+draw+present
+// wall us, draw calls, pixels, resident kB.
+class FrameTimes {
+public:
+    FrameTimes() = default;
+    ~FrameTimes();
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+
+    bool open(const std::string& path);
+    bool isOpen() const { return file_ != nullptr; }
+
+    struct Frame {
+        double timeMs = 0;
+        const std::string* scene = nullptr;
+        int64_t stepCpuUs = 0, drawCpuUs = 0, wallUs = 0;
+        int64_t drawCalls = 0, pixels = 0;
+    };
+    void record(const Frame& f);
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace eng
