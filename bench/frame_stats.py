@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-"""Summarises a --frame-times file: the CPU of game logic plus batching (step + draw on the game thread) as
-median, p99 and max over a window of content time, the worst frame of the whole run, draw calls, pixels and
-the peak resident memory.
+"""Summarises a --frame-times file over a window of content time: game logic plus batching (the engine's
+step and the renderer's walk of the tree, on the game thread, without the time inside GL calls) as median,
+p99 and max; the whole game thread's CPU per frame, GL driver included, as p99 and max over the window and
+max over the run after the first frame (which compiles the shaders); the first frame; the worst wall time;
+draw calls and Mpixels in mid-window; the menu-to-wash switch (the build frame and the first frame drawn
+after it, whole CPU); the peak resident memory.
 
 Usage: frame_stats.py NAME FILE FROM_MS TO_MS
 Prints one line of figures, or with --header the column names first."""
+import collections
 import sys
+
+Row = collections.namedtuple("Row", "t scene step draw gl wall calls pixels rss")
 
 
 def pct(v, q):
@@ -20,29 +26,43 @@ def load(path):
     with open(path) as f:
         next(f)
         for line in f:
-            t, scene, step, draw, wall, calls, pixels, rss = line.split()
-            rows.append((float(t), scene, int(step), int(draw), int(wall), int(calls), int(pixels), int(rss)))
+            f = line.split()
+            if len(f) == 8:  # files from before the GL share was measured
+                f.insert(4, "0")
+            t, scene, step, draw, gl, wall, calls, pixels, rss = f
+            rows.append(Row(float(t), scene, int(step), int(draw), int(gl), int(wall), int(calls), int(pixels),
+                            int(rss)))
     return rows
 
 
-HEADER = (f"{'scene':<14}{'frames':>7}{'med_ms':>8}{'p99_ms':>8}{'max_ms':>8}{'worst_ms':>9}{'worst_at':>9}"
-          f"{'wall_max':>9}{'calls':>6}{'Mpix':>6}{'switch_ms':>10}{'peak_MB':>8}")
+HEADER = (f"{'scene':<11}{'frames':>7}{'med':>7}{'p99':>7}{'max':>7} |{'cpu99':>7}{'cpumax':>7}{'run_max':>8}"
+          f"{'at_s':>7}{'first':>7}{'wallmax':>8} |{'calls':>6}{'Mpix':>6}{'switch':>7}{'peakMB':>7}")
+
+
+def logic(r):
+    return (r.step + r.draw - r.gl) / 1000
+
+
+def whole(r):
+    return (r.step + r.draw) / 1000
 
 
 def summary(name, rows, t0, t1):
-    win = [r for r in rows if t0 <= r[0] <= t1]
-    cpu = [(r[2] + r[3]) / 1000 for r in win]
-    worst = max(rows, key=lambda r: r[2] + r[3])
-    # The menu-to-wash switch: the frame that builds the play scene and the first frame drawn after it.
+    win = [r for r in rows if t0 <= r.t <= t1] or rows
+    lb = [logic(r) for r in win]
+    cpu = [whole(r) for r in win]
+    rest = rows[1:] or rows
+    worst = max(rest, key=whole)
     switch = 0.0
     for i in range(1, len(rows)):
-        if rows[i][1].startswith("levels.") and not rows[i - 1][1].startswith("levels."):
-            switch = sum((r[2] + r[3]) / 1000 for r in rows[i:i + 2])
+        if rows[i].scene.startswith("levels.") and not rows[i - 1].scene.startswith("levels."):
+            switch = sum(whole(r) for r in rows[i:i + 2])
             break
-    mid = win[len(win) // 2] if win else rows[-1]
-    return (f"{name:<14}{len(win):>7}{pct(cpu, .5):>8.3f}{pct(cpu, .99):>8.3f}{max(cpu or [0]):>8.3f}"
-            f"{(worst[2] + worst[3]) / 1000:>9.2f}{worst[0] / 1000:>8.1f}s{max(r[4] for r in rows) / 1000:>9.2f}"
-            f"{mid[5]:>6}{mid[6] / 1e6:>6.2f}{switch:>10.2f}{max(r[7] for r in rows) / 1024:>8.1f}")
+    mid = win[len(win) // 2]
+    return (f"{name:<11}{len(win):>7}{pct(lb, .5):>7.3f}{pct(lb, .99):>7.3f}{max(lb):>7.2f} |"
+            f"{pct(cpu, .99):>7.2f}{max(cpu):>7.2f}{whole(worst):>8.2f}{worst.t / 1000:>7.1f}{whole(rows[0]):>7.1f}"
+            f"{max(r.wall for r in rest) / 1000:>8.1f} |{mid.calls:>6}{mid.pixels / 1e6:>6.2f}{switch:>7.1f}"
+            f"{max(r.rss for r in rows) / 1024:>7.1f}")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Frame costs of the scripted scenes: each scene is replayed in a 960x640 window under Xvfb (software GL),
-# every frame drawn, and summarised over the part that matters (see frame_stats.py for the columns:
-# game logic plus batching as median, p99 and max in ms of the game thread's CPU, the worst frame of the
-# whole run and when, the worst wall time, draw calls, Mpixels, the menu-to-wash switch, peak resident MB).
+# every frame drawn, and summarised over the part that matters (frame_stats.py tells the columns; times in
+# ms of the game thread's CPU).
 # The round trips print the resident memory on each return to the menu.
 # Usage: bench/scenes.sh [BUILD_DIR] [SCENE...]   (scenes: menu foam balloons oil confetti dragon aquarium
 #        oil10 roundtrips; default all)
@@ -84,7 +83,7 @@ EOF
 import sys
 rows = [l.split() for l in list(open(sys.argv[1]))[1:]]
 # Resident memory on the last menu frame before each trip into the wash.
-menu = [int(rows[i - 1][7]) / 1024 for i in range(1, len(rows))
+menu = [int(rows[i - 1][-1]) / 1024 for i in range(1, len(rows))
         if rows[i][1].startswith("levels.") and not rows[i - 1][1].startswith("levels.")]
 print("  menu-to-wash trips:", len(menu), " MB before trip 1, 10, 20, last:",
       " ".join(f"{menu[k]:.1f}" for k in (0, 9, 19, len(menu) - 1) if k < len(menu)),

@@ -346,6 +346,7 @@ void App::stepDrawPresent(double measuredMs) {
     const FrameStats st = renderer_->lastStats();
     f.drawCalls = st.drawCalls;
     f.pixels = st.pixels;
+    f.glCpuUs = st.glCpuUs;
     frameTimes_.record(f);
 }
 

@@ -1,20 +1,8 @@
 #include "engine/app/frame_times.h"
 
-#include <time.h>
 #include <unistd.h>
 
 namespace eng {
-
-namespace {
-int64_t usOf(clockid_t id) {
-    timespec ts{};
-    clock_gettime(id, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-}  // namespace
-
-int64_t threadCpuUs() { return usOf(CLOCK_THREAD_CPUTIME_ID); }
-int64_t wallUs() { return usOf(CLOCK_MONOTONIC); }
 
 int64_t residentKb() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -32,15 +20,15 @@ FrameTimes::~FrameTimes() {
 
 bool FrameTimes::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
-    if (file_) std::fputs("t scene step_cpu_us draw_cpu_us wall_us draw_calls pixels rss_kb\n", file_);
+    if (file_) std::fputs("t scene step_cpu_us draw_cpu_us gl_cpu_us wall_us draw_calls pixels rss_kb\n", file_);
     return file_ != nullptr;
 }
 
 void FrameTimes::record(const Frame& f) {
     if (!file_) return;
     const std::string& scene = f.scene && !f.scene->empty() ? *f.scene : std::string("-");
-    std::fprintf(file_, "%.1f %s %lld %lld %lld %lld %lld %lld\n", f.timeMs, scene.c_str(),
-                 static_cast<long long>(f.stepCpuUs), static_cast<long long>(f.drawCpuUs),
+    std::fprintf(file_, "%.1f %s %lld %lld %lld %lld %lld %lld %lld\n", f.timeMs, scene.c_str(),
+                 static_cast<long long>(f.stepCpuUs), static_cast<long long>(f.drawCpuUs), static_cast<long long>(f.glCpuUs),
                  static_cast<long long>(f.wallUs), static_cast<long long>(f.drawCalls),
                  static_cast<long long>(f.pixels), static_cast<long long>(residentKb()));
 }

@@ -3,19 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/cpu_time.h"
+
 namespace eng {
 
-// CPU time of the calling thread in microseconds: what the game thread itself spent, not the GL driver's
-// worker threads.
-int64_t threadCpuUs();
-// Wall time in microseconds on a monotonic clock.
-int64_t wallUs();
 // Resident memory of the process in kB; 0 where it cannot be read.
 int64_t residentKb();
 
 // Per-frame costs written one line a frame, for benchmarks that look at distributions rather than means.
-// Columns: content ms, scene, step CPU us, draw CPU us (the batcher and the GL calls), step+draw+present
-// wall us, draw calls, pixels, resident kB.
+// Columns: content ms, scene, step CPU us, draw CPU us (walking the tree, batching and the GL calls), the
+// part of it inside the GL calls, step+draw+present wall us, draw calls, pixels, resident kB.
 class FrameTimes {
 public:
     FrameTimes() = default;
@@ -29,7 +26,7 @@ public:
     struct Frame {
         double timeMs = 0;
         const std::string* scene = nullptr;
-        int64_t stepCpuUs = 0, drawCpuUs = 0, wallUs = 0;
+        int64_t stepCpuUs = 0, drawCpuUs = 0, glCpuUs = 0, wallUs = 0;
         int64_t drawCalls = 0, pixels = 0;
     };
     void record(const Frame& f);

@@ -24,6 +24,8 @@ struct Viewport {
 struct FrameStats {
     int64_t drawCalls = 0;
     int64_t pixels = 0;
+    // CPU time this thread spent inside the draw calls (the driver's share of drawing), in microseconds.
+    int64_t glCpuUs = 0;
 };
 
 // Draws the display tree. The GL backend draws for real; the null backend draws nothing, so that tests of

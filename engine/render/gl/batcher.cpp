@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/core/cpu_time.h"
+
 namespace eng::gl {
 
 Batcher::Batcher() {
@@ -72,6 +74,7 @@ void Batcher::flush() {
         tinted_ = false;
         return;
     }
+    const int64_t t0 = threadCpuUs();
     apply(programs_.get(state_.features | (tinted_ ? kTint : 0)));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                  GL_STREAM_DRAW);
@@ -85,6 +88,7 @@ void Batcher::flush() {
     if (points) glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(verts_.size()));
     else glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    glCpuUs_ += threadCpuUs() - t0;
     verts_.clear();
     idx_.clear();
     tinted_ = false;

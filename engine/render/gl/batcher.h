@@ -75,7 +75,9 @@ public:
     void end() { flush(); }
 
     int64_t drawCalls() const { return drawCalls_; }
-    void resetCounters() { drawCalls_ = 0; }
+    // CPU time of this thread inside the GL calls of flush, since the last reset.
+    int64_t glCpuUs() const { return glCpuUs_; }
+    void resetCounters() { drawCalls_ = glCpuUs_ = 0; }
 
 private:
     static constexpr size_t kMaxVerts = 65535, kMaxIndices = 6 * 16384;
@@ -87,6 +89,7 @@ private:
     BatchState state_;
     int w_ = 1, h_ = 1;
     int64_t drawCalls_ = 0;
+    int64_t glCpuUs_ = 0;
     bool tinted_ = false;
 };
 

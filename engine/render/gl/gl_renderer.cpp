@@ -534,7 +534,7 @@ void GlRenderer::drawFrame(Stage& stage, const Viewport& vp, double timeMs) {
     d.pixels = 0;
     d.visit(stage.root(), d.rootCtx(vp.contentToPixel()));
     d.batch.end();
-    d.stats = {d.batch.drawCalls(), static_cast<int64_t>(std::llround(d.pixels))};
+    d.stats = {d.batch.drawCalls(), static_cast<int64_t>(std::llround(d.pixels)), d.batch.glCpuUs()};
     d.text.endFrame(d.frame);
 }
 
