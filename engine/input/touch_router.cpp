@@ -76,26 +76,38 @@ bool TouchRouter::insideShape(const DisplayObject& o, float lx, float ly) const 
     }
 }
 
-void TouchRouter::collect(const std::shared_ptr<DisplayObject>& o, float x, float y, float parentAlpha,
-                          std::vector<std::shared_ptr<DisplayObject>>& out) const {
+void TouchRouter::collect(const std::shared_ptr<DisplayObject>& o, const Mat2D& parentInverse, float parentAlpha,
+                          bool listenedAbove, Walk& walk) const {
     const float a = parentAlpha * o->alpha;
     const bool shows = o->isVisible && a > 0;
     if (!shows && !o->isHitTestable) return;
-    Vec2 l = o->contentToLocal(x, y);
+    const bool group = isGroup(*o);
+    const bool listened = listenedAbove || o->onTouch || o->onTap;
+    if (walk.listenersOnly && !group && !listened) return;
+    const Mat2D local = o->localMatrix();
+    // Scaled to nothing: it covers no point at all.
+    if (std::fabs(local.a * local.d - local.b * local.c) < 1e-12f) return;
+    const Mat2D inverse = local.inverse() * parentInverse;
+    const Vec2 l = inverse.apply(walk.x, walk.y);
     if (!insideMask(*o, l.x, l.y)) return;
-    if (isGroup(*o)) {
+    if (group) {
         if (o->kind() == Kind::Container && !static_cast<const Container&>(*o).clipBox().contains(l.x, l.y)) return;
         const auto& kids = static_cast<const Group&>(*o).children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, x, y, a, out);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, inverse, a, listened, walk);
         return;
     }
-    if (insideShape(*o, l.x, l.y)) out.push_back(o);
+    if (insideShape(*o, l.x, l.y)) walk.out.push_back(o);
+}
+
+std::vector<std::shared_ptr<DisplayObject>> TouchRouter::hitLeaves(float x, float y, bool listenersOnly) const {
+    std::vector<std::shared_ptr<DisplayObject>> out;
+    Walk walk{x, y, listenersOnly, out};
+    collect(stage_.rootShared(), Mat2D{}, 1.0f, false, walk);
+    return out;
 }
 
 std::vector<std::shared_ptr<DisplayObject>> TouchRouter::hitTest(float x, float y) const {
-    std::vector<std::shared_ptr<DisplayObject>> out;
-    collect(stage_.rootShared(), x, y, 1.0f, out);
-    return out;
+    return hitLeaves(x, y, false);
 }
 
 bool TouchRouter::hits(const DisplayObject& o, float x, float y) const {
@@ -108,7 +120,7 @@ bool TouchRouter::hits(const DisplayObject& o, float x, float y) const {
 std::vector<std::shared_ptr<DisplayObject>> TouchRouter::offerOrder(float x, float y) const {
     // Fixed before any listener runs, so a listener that removes objects does not change this event's route.
     std::vector<std::shared_ptr<DisplayObject>> order;
-    for (auto& h : hitTest(x, y))
+    for (auto& h : hitLeaves(x, y, true))
         for (DisplayObject* o = h.get(); o; o = o->parent()) {
             if (!o->onTouch && !o->onTap) continue;
             auto sp = o->shared_from_this();

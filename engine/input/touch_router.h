@@ -46,8 +46,16 @@ private:
     std::vector<std::shared_ptr<DisplayObject>> offerOrder(float x, float y) const;
     bool offer(DisplayObject& o, TouchEvent& ev);
     bool offerTap(DisplayObject& o, TapEvent& ev);
-    void collect(const std::shared_ptr<DisplayObject>& o, float x, float y, float parentAlpha,
-                 std::vector<std::shared_ptr<DisplayObject>>& out) const;
+    // What a walk down the tree carries: the point, and content -> the parent's local space, so that no
+    // object walks up to the root for its own matrix.
+    struct Walk {
+        float x, y;
+        bool listenersOnly;  // leaves nobody listens to (themselves or above) are not wanted
+        std::vector<std::shared_ptr<DisplayObject>>& out;
+    };
+    void collect(const std::shared_ptr<DisplayObject>& o, const Mat2D& parentInverse, float parentAlpha,
+                 bool listenedAbove, Walk& walk) const;
+    std::vector<std::shared_ptr<DisplayObject>> hitLeaves(float x, float y, bool listenersOnly) const;
     bool insideMask(const DisplayObject& o, float lx, float ly) const;
     bool insideShape(const DisplayObject& o, float lx, float ly) const;
     void deliverTap(float x, float y, double timeMs);

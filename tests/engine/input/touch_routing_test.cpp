@@ -115,12 +115,48 @@ TEST(TouchRouting, TableOfCases) {
         {"mask black part is not", nullptr, 320, 100, "back:began back:ended"},
         {"inside the container's box", nullptr, 410, 100, "clipped:began clipped:ended"},
         {"outside it the clipped child is not hit", nullptr, 460, 100, "back:began back:ended"},
+        {"a leaf nobody listens to still leads to its listening parent",
+         [](Fixture& f) { f.high->onTouch = nullptr; }, 100, 100, "G:began low:began G:ended low:ended"},
+        {"scaled to nothing covers no point", [](Fixture& f) { f.top->isVisible = true; f.top->xScale = 0; }, 100,
+         100, "high:began G:began low:began high:ended G:ended low:ended"},
     };
     for (const auto& c : cases) {
         Fixture f;
         if (c.setup) c.setup(f);
         EXPECT_EQ(f.tap(c.x, c.y), c.expected) << c.what;
     }
+}
+
+TEST(TouchRouting, HitsFollowNestedTurnsScalesAndAnchoredGroups) {
+    Stage stage;
+    TouchRouter router{stage, nullptr};
+    auto outer = stage.root().make<Group>();
+    outer->x = 200;
+    outer->y = 120;
+    outer->rotation = 30;
+    outer->xScale = 2;
+    auto inner = outer->make<Group>();
+    inner->anchorChildren = true;
+    inner->x = 15;
+    inner->rotation = -75;
+    inner->yScale = 0.5f;
+    auto box = inner->make<Rect>(40, 16);
+    box->x = 8;
+    box->y = -5;
+    box->rotation = 12;
+    auto off = inner->make<Rect>(4, 4);  // moves the anchored group's children off their origin
+    off->x = -30;
+    off->y = 20;
+    box->onTouch = [](TouchEvent&) { return true; };
+    int inside = 0;
+    for (float y = 40; y <= 200; y += 3)
+        for (float x = 120; x <= 300; x += 3) {
+            const Vec2 l = box->contentToLocal(x, y);
+            const bool want = box->localBounds().contains(l.x, l.y);
+            inside += want;
+            EXPECT_EQ(router.hits(*box, x, y), want) << x << "," << y;
+        }
+    EXPECT_GT(inside, 30);
 }
 
 TEST(TouchRouting, FocusKeepsEveryLaterEventWhereverTheFingerGoes) {
