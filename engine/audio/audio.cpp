@@ -32,6 +32,7 @@ Audio::~Audio() {
         if (at(c).active) backend_->stop(c);
     for (const Sound& s : sounds_)
         if (s.used && s.backendId) backend_->unload(s.backendId);
+    for (const auto& [file, k] : kept_) backend_->unload(k.backendId);
 }
 
 double Audio::now() const {
@@ -51,8 +52,15 @@ SoundId Audio::load(const std::string& gamePath) {
     Sound s;
     s.used = true;
     s.name = gamePath;
+    s.file = file;
     std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    if (auto k = kept_.find(file); k != kept_.end()) {
+        s.backendId = k->second.backendId;
+        s.lengthMs = k->second.lengthMs;
+        s.bytes = k->second.bytes;
+        keptBytes_ -= k->second.bytes;
+        kept_.erase(k);
+    } else if (file.empty() || !std::filesystem::is_regular_file(file, ec)) {
         log::line("Sound file missing: " + gamePath + " (plays silently, 0 ms)");
     } else {
         AudioBackend::Loaded loaded = backend_->load(file);
@@ -61,6 +69,7 @@ SoundId Audio::load(const std::string& gamePath) {
         } else {
             s.backendId = loaded.id;
             s.lengthMs = loaded.lengthMs;
+            s.bytes = loaded.bytes;
         }
     }
 
@@ -80,11 +89,34 @@ void Audio::unload(SoundId sound) {
     for (int c = 1; c <= kChannels; ++c)
         if (at(c).active && at(c).sound == sound) finish(c, true);
     Sound& slot = sounds_[sound.index - 1];
-    if (slot.backendId) backend_->unload(slot.backendId);
+    if (slot.backendId) {
+        // Another handle of the same file (under another name) still holds it: the last one keeps it.
+        bool held = false;
+        for (const Sound& o : sounds_) held |= &o != &slot && o.used && o.backendId == slot.backendId;
+        if (!held) keep(slot);
+    }
     byName_.erase(slot.name);
     uint32_t next = slot.generation + 1;
     slot = Sound{};
     slot.generation = next;
+}
+
+void Audio::keep(const Sound& s) {
+    Kept& k = kept_[s.file];
+    if (k.backendId && k.backendId != s.backendId) {  // cannot happen through load(), but never leak one
+        backend_->unload(k.backendId);
+        keptBytes_ -= k.bytes;
+    }
+    k = Kept{s.backendId, s.lengthMs, s.bytes, ++unloads_};
+    keptBytes_ += s.bytes;
+    while (keptBytes_ > kKeptBytes && !kept_.empty()) {
+        auto oldest = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
+            return a.second.unloadedAt < b.second.unloadedAt;
+        });
+        backend_->unload(oldest->second.backendId);
+        keptBytes_ -= oldest->second.bytes;
+        kept_.erase(oldest);
+    }
 }
 
 double Audio::lengthMs(SoundId sound) const {

@@ -60,10 +60,15 @@ class Audio {
     Audio& operator=(const Audio&) = delete;
 
     // A name loaded twice gives the same sound. A missing or unreadable file gives one console line and
-    // a silent sound of 0 ms that still "plays" and completes.
+    // a silent sound of 0 ms that still "plays" and completes. A file decoded before and kept (below) is
+    // not decoded again.
     SoundId load(const std::string& gamePath);
-    // Stops the channels playing it (completed false) and frees it.
+    // Stops the channels playing it (completed false) and frees the handle. The decoded sound is kept
+    // for a later load of the same file (scenes load their sounds at every build), up to kKeptBytes of
+    // sounds nobody holds, the longest unused going first.
     void unload(SoundId sound);
+    static constexpr size_t kKeptBytes = size_t(40) << 20;
+    size_t keptBytes() const { return keptBytes_; }
     double lengthMs(SoundId sound) const;
 
     // Returns the channel, or 0 when the channel is busy (nothing starts), none is free or the sound is
@@ -106,8 +111,17 @@ class Audio {
         uint32_t generation = 1;
         bool used = false;
         std::string name;
+        std::string file;
         int backendId = 0;
         double lengthMs = 0;
+        size_t bytes = 0;
+    };
+    // A decoded sound no handle holds, by file.
+    struct Kept {
+        int backendId = 0;
+        double lengthMs = 0;
+        size_t bytes = 0;
+        uint64_t unloadedAt = 0;  // order of the unloads, for the eviction
     };
     struct Channel {
         float volume = 1;
@@ -128,6 +142,7 @@ class Audio {
     };
 
     const Sound* lookup(SoundId id) const;
+    void keep(const Sound& s);
     bool valid(int channel) const { return channel >= 1 && channel <= kChannels; }
     Channel& at(int channel) { return channels_[size_t(channel - 1)]; }
     const Channel& at(int channel) const { return channels_[size_t(channel - 1)]; }
@@ -143,6 +158,9 @@ class Audio {
     Config config_;
     std::vector<Sound> sounds_;
     std::unordered_map<std::string, SoundId> byName_;
+    std::unordered_map<std::string, Kept> kept_;
+    size_t keptBytes_ = 0;
+    uint64_t unloads_ = 0;
     std::array<Channel, kChannels> channels_{};
     float master_ = 1;
     bool suspended_ = false;

@@ -14,6 +14,7 @@ class AudioBackend {
     struct Loaded {
         int id = 0;  // 0: could not be loaded
         double lengthMs = 0;
+        size_t bytes = 0;  // memory the decoded sound takes
         std::string error;
     };
     struct Ended {

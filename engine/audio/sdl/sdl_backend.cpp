@@ -93,6 +93,7 @@ AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
     impl_->chunks.push_back(chunk);
     out.id = int(impl_->chunks.size());
     out.lengthMs = double(chunk->alen / Uint32(impl_->bytesPerFrame)) * 1000.0 / impl_->rate;
+    out.bytes = chunk->alen;
     return out;
 }
 

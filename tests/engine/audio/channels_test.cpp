@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tests/engine/audio/audio_rig.h"
@@ -362,6 +363,56 @@ TEST(AudioChannels, UnloadStopsItsChannelsAndOldIdsGoStale) {
     SoundId again = rig.audio->load("tone_1000ms.mp3");
     EXPECT_NE(again, tone);
     EXPECT_EQ(rig.audio->play(again, {}), 1);
+}
+
+// The silent backend, counting what is decoded and freed, each sound weighing 10 MB.
+struct CountingBackend : SilentAudioBackend {
+    std::vector<std::string> decoded;
+    int freed = 0;
+    Loaded load(const std::string& path) override {
+        decoded.push_back(path.substr(path.rfind('/') + 1));
+        Loaded l = SilentAudioBackend::load(path);
+        l.bytes = size_t(10) << 20;
+        return l;
+    }
+    void unload(int id) override {
+        ++freed;
+        SilentAudioBackend::unload(id);
+    }
+};
+
+TEST(AudioChannels, ASoundIsDecodedOnceAcrossUnloadsAndTheLongestUnusedGoesPastTheBudget) {
+    Clock clock{Clock::Mode::FixedStep};
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend& b = *owned;
+    Audio audio(std::move(owned),
+                {.clock = &clock, .resolver = [](const std::string& n) { return n[0] == '/' ? n : fixture(n); }});
+    // A scene's build and teardown, twice: the second build decodes nothing and its sounds play at full
+    // length.
+    for (int build = 0; build < 2; ++build) {
+        SoundId a = audio.load("tone_1000ms.mp3"), c = audio.load("tone_750ms.ogg");
+        EXPECT_NEAR(audio.lengthMs(a), 1000, 30);
+        EXPECT_EQ(audio.play(c, {.channel = 2}), 2);
+        audio.unload(a);
+        audio.unload(c);
+    }
+    EXPECT_EQ(b.decoded, (std::vector<std::string>{"tone_1000ms.mp3", "tone_750ms.ogg"}));
+    EXPECT_EQ(b.freed, 0);
+    EXPECT_EQ(audio.keptBytes(), size_t(20) << 20);
+
+    // Past the budget the sound unloaded longest ago is freed, and decoded again when asked for.
+    const int fit = int(Audio::kKeptBytes / (size_t(10) << 20));
+    for (int i = 0; i < fit - 1; ++i) {
+        const std::string name = testing::TempDir() + "w" + std::to_string(i) + ".wav";
+        writeWav(name, 8000, 1, 80);
+        audio.unload(audio.load(name));
+    }
+    EXPECT_EQ(b.freed, 1);
+    EXPECT_LE(audio.keptBytes(), Audio::kKeptBytes);
+    audio.load("tone_750ms.ogg");
+    audio.load("tone_1000ms.mp3");
+    EXPECT_EQ(std::count(b.decoded.begin(), b.decoded.end(), "tone_1000ms.mp3"), 2);
+    EXPECT_EQ(std::count(b.decoded.begin(), b.decoded.end(), "tone_750ms.ogg"), 1);
 }
 
 }  // namespace
