@@ -319,6 +319,8 @@ struct OilBodiesTest : ShowsTest {
     }
     void TearDown() override {
         ShowsTest::TearDown();
+        // The level's droplets are the world's: they go first.
+        level.reset();
         engine.lateHooks.clear();
     }
 };
