@@ -73,6 +73,8 @@ EOF
       {
         t=8000
         for i in $(seq 1 30); do
+          # The 6th, 10th, 20th and 30th menu show ask for a rating; the back key says no.
+          case $i in 6 | 10 | 20 | 30) echo "$t key back"; t=$((t + 600)) ;; esac
           echo "$t tap 240 130"
           echo "$((t + 9000)) tap 12 10"
           t=$((t + 15000))
