@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace eng {
 
@@ -31,6 +32,55 @@ std::shared_ptr<Pixels> decodeImageFile(const std::string& path, std::string* er
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return px;
+}
+
+std::optional<std::pair<int, int>> imageFileSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    auto byte = [&in]() -> int {
+        const int c = in.get();
+        return c == std::char_traits<char>::eof() ? -1 : c;
+    };
+    auto be16 = [&] {
+        const int a = byte(), b = byte();
+        return a < 0 || b < 0 ? -1 : (a << 8) | b;
+    };
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), 2);
+    if (!in) return std::nullopt;
+    if (head[0] == 0x89 && head[1] == 'P') {
+        // PNG: the signature, then the IHDR chunk with width and height first.
+        in.read(reinterpret_cast<char*>(head + 2), 22);
+        if (!in || std::memcmp(head + 1, "PNG\r\n\x1a\n", 7) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+            return std::nullopt;
+        auto be32 = [&](int at) {
+            return (int64_t(head[at]) << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+        };
+        const int64_t w = be32(16), h = be32(20);
+        if (w <= 0 || h <= 0 || w > 65535 || h > 65535) return std::nullopt;
+        return std::pair<int, int>(int(w), int(h));
+    }
+    if (head[0] == 0xFF && head[1] == 0xD8) {
+        // JPEG: walk the segments to the first frame header (SOF0 to SOF15, less DHT, JPG and DAC).
+        for (int guard = 0; guard < 1000; ++guard) {
+            int m = byte();
+            if (m != 0xFF) return std::nullopt;
+            while (m == 0xFF) m = byte();
+            if (m < 0 || m == 0xD9 || m == 0xDA) return std::nullopt;
+            if (m == 0x01 || (m >= 0xD0 && m <= 0xD7)) continue;  // markers without a length
+            const int len = be16();
+            if (len < 2) return std::nullopt;
+            if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+                byte();  // sample precision
+                const int h = be16(), w = be16();
+                if (w <= 0 || h <= 0) return std::nullopt;
+                return std::pair<int, int>(w, h);
+            }
+            in.seekg(len - 2, std::ios::cur);
+            if (!in) return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 bool writePng(const Pixels& px, const std::string& path, std::string* error) {

@@ -45,15 +45,12 @@ std::optional<Vec2> Media::contentSize(const std::string& name) {
     auto it = sizes_.find(name);
     if (it == sizes_.end()) {
         Size s;
-        if (!wantsDouble() && paths_.find(name)) {
-            // The base file is what this scale draws anyway: decode it once for both.
-            if (auto px = pixels(name)) {
+        if (auto path = paths_.find(name)) {
+            // The header tells the size: nothing is decoded until the image is drawn.
+            if (auto wh = imageFileSize(*path)) {
                 s.found = true;
-                s.size = {static_cast<float>(px->width), static_cast<float>(px->height)};
-            }
-        } else if (auto path = paths_.find(name)) {
-            // Only the header is needed; decoding the base file whole is the simple, rare path.
-            if (SDL_Surface* surf = IMG_Load(path->c_str())) {
+                s.size = {static_cast<float>(wh->first), static_cast<float>(wh->second)};
+            } else if (SDL_Surface* surf = IMG_Load(path->c_str())) {  // a format whose header we do not read
                 s.found = true;
                 s.size = {static_cast<float>(surf->w), static_cast<float>(surf->h)};
                 SDL_FreeSurface(surf);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_image.h>
+
 #include "engine/core/log.h"
 #include "engine/media/image_file.h"
 #include "engine/media/media.h"
@@ -97,6 +99,36 @@ TEST_F(MediaFixture, ChangingScaleDropsPixelsOfTheOtherResolution) {
     EXPECT_EQ(m.pixels("images/b.png")->width, 10);
     m.setContentScale(2);
     EXPECT_EQ(m.pixels("images/b.png")->width, 20);
+}
+
+TEST_F(MediaFixture, SizesComeFromTheFileHeaderWithoutDecoding) {
+    put("built/images/b.png", solid(10, 6, 0, 0, 0));
+    put("built/images/b@2x.png", solid(20, 12, 0, 0, 0));
+    Pixels j = solid(7, 5, 90, 10, 200);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(j.rgba.data(), 7, 5, 32, 28, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surf);
+    ASSERT_EQ(IMG_SaveJPG(surf, (root / "built/images/photo.jpg").string().c_str(), 90), 0);
+    SDL_FreeSurface(surf);
+    for (float scale : {1.0f, 2.0f}) {
+        Media m(paths());
+        m.setContentScale(scale);
+        ASSERT_TRUE(m.contentSize("images/b.png"));
+        EXPECT_EQ(m.contentSize("images/b.png")->x, 10);
+        EXPECT_EQ(m.contentSize("images/b.png")->y, 6);
+        ASSERT_TRUE(m.contentSize("images/photo.jpg"));
+        EXPECT_EQ(m.contentSize("images/photo.jpg")->x, 7);
+        EXPECT_EQ(m.contentSize("images/photo.jpg")->y, 5);
+        EXPECT_EQ(m.cachedCount(), 0u) << "nothing decoded at scale " << scale;
+    }
+    const std::pair<int, int> photo{7, 5};
+    EXPECT_EQ(imageFileSize((root / "built/images/photo.jpg").string()), photo);
+    // Not an image, or cut off inside its header: no size, and the media layer reports it missing.
+    { std::ofstream(root / "built/images/text.png") << "not a png at all, but long enough"; }
+    { std::ofstream(root / "built/images/cut.png", std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0"; }
+    EXPECT_FALSE(imageFileSize((root / "built/images/text.png").string()));
+    EXPECT_FALSE(imageFileSize((root / "built/images/cut.png").string()));
+    Media m(paths());
+    EXPECT_FALSE(m.contentSize("images/cut.png"));
 }
 
 TEST_F(MediaFixture, MissingImageReportedOnceByName) {
