@@ -37,6 +37,7 @@ PlatformSettings PlatformSettings::fromJson(const nlohmann::json& j, const std::
         if (v < 0) a.report(key, "is negative; using the default");
         else *out = v;
     }
+    s.parentalGate = top.boolean("parentalGate", s.parentalGate);
     return s;
 }
 

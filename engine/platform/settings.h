@@ -22,6 +22,8 @@ struct PlatformSettings {
     // Store and web pages the game may open, by the game's name for them ("gameurl", "siblinggame1", ...).
     std::map<std::string, std::string> pages;
     AdNetworkSettings adNetwork;
+    // A grown-up holds a button before any page opens; off, pages open at the touch.
+    bool parentalGate = true;
 
     // Settings files are small; a bigger one is not ours.
     static constexpr size_t kMaxSettingsBytes = 1 << 20;

@@ -1,4 +1,5 @@
 #include "game/prompts/promo_badge.h"
+#include "game/prompts/grown_up_gate.h"
 
 #include "game/shell/game.h"
 
@@ -146,7 +147,10 @@ bool PromoBadge::touch(eng::TouchEvent& ev) {
 
 void PromoBadge::openPage() {
     const std::string url = game_.services.settings.page(chosen_.page);
-    if (game_.services.pages && !url.empty()) game_.services.pages->open(url);
+    auto img = image();
+    if (url.empty() || !img || !img->parent()) return;
+    if (!gate_) gate_ = std::make_shared<GrownUpGate>(game_);
+    gate_->request(*img->parent(), url);
 }
 
 void PromoBadge::drop() {

@@ -17,6 +17,7 @@
 namespace cw {
 
 class Game;
+class GrownUpGate;
 struct Layout;
 
 // What the badge shows and opens for the die's number r (1 to 5): a sibling game for 2 to 4, the
@@ -71,6 +72,10 @@ private:
     std::map<std::string, eng::SoundId> sounds_;
     std::vector<eng::TimerHandle> timers_;
     std::optional<int64_t> captured_;
+    std::shared_ptr<GrownUpGate> gate_;  // before the maker's page opens
+
+public:
+    const std::shared_ptr<GrownUpGate>& gate() const { return gate_; }
 };
 
 }  // namespace cw

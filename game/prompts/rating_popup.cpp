@@ -7,6 +7,7 @@
 #include "engine/display/text.h"
 #include "engine/platform/fonts.h"
 #include "engine/platform/line_breaks.h"
+#include "game/prompts/grown_up_gate.h"
 #include "game/prompts/prompt_font.h"
 #include "game/shell/game.h"
 
@@ -241,8 +242,10 @@ void RatingPopup::answer(const std::string& key) {
     game_.timer(2, [w = weak_from_this()] {
         auto p = w.lock();
         if (!p) return;
-        Game& g = p->game_;
-        if (g.services.pages && !g.gameurl.empty()) g.services.pages->open(g.gameurl);
+        auto overlay = p->get("overlay");
+        if (!overlay || !overlay->parent()) return;
+        if (!p->gate_) p->gate_ = std::make_shared<GrownUpGate>(p->game_);
+        p->gate_->request(*overlay->parent(), p->game_.gameurl);
     });
     game_.timer(20, [w = weak_from_this(), showing = showing_] {
         if (auto p = w.lock(); p && p->showing_ == showing) p->closeratingpopup();

@@ -11,6 +11,7 @@
 namespace cw {
 
 class Game;
+class GrownUpGate;
 
 // The question and the two answers, by device language code; codes without texts of their own get
 // English.
@@ -53,6 +54,9 @@ private:
     int showing_ = 0;
     bool answered_ = false;
     uint64_t dialog_ = 0;  // its entry on the dialog stack
+    std::shared_ptr<GrownUpGate> gate_;  // before the store page opens
+public:
+    const std::shared_ptr<GrownUpGate>& gate() const { return gate_; }
 };
 
 }  // namespace cw

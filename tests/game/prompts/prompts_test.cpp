@@ -5,6 +5,7 @@
 #include "engine/platform/fonts.h"
 #include "engine/platform/pages.h"
 #include "engine/platform/settings.h"
+#include "game/prompts/grown_up_gate.h"
 #include "game/prompts/menu_prompts.h"
 #include "game/prompts/promo_badge.h"
 #include "game/prompts/rating_popup.h"
@@ -22,10 +23,13 @@ const std::string kStore = "https://play.google.com/store/apps/details?id=com.ex
 // trace tells which pages opened, which sounds played and when the menu was shown.
 class PromptsTest : public MenuTest {
 protected:
-    void start(const std::string& lang = "en") {
+    // The grown-up gate is off unless a test is about it: the pages open at the touch, as they did.
+    void start(const std::string& lang = "en", bool gate = false) {
         boot("7\n", 960, 640, lang);
         auto s = eng::PlatformSettings::load(std::string(CARWASH_SOURCE_DIR) + "/assets/settings/platform.json");
         ASSERT_TRUE(s);
+        EXPECT_TRUE(s->parentalGate);  // shipped on
+        s->parentalGate = gate;
         game->services.settings = *s;
         game->gameurl = s->page("gameurl");
         pages = std::make_unique<eng::Pages>(s->allowedPages(), true, &engine.trace);
@@ -67,6 +71,7 @@ protected:
         EXPECT_LE(hits.size(), 1u) << name;
         return hits.empty() ? nullptr : hits.front();
     }
+    bool gateOpen() { return find("gatebg") != nullptr; }
     bool popupOpen() { return menu()->dumpMenu()["ratingOpen"].get<bool>(); }
     bool slotFilled() { return game->dialogs.has(DialogStack::Kind::Popup); }
     void openPopup() {
@@ -294,6 +299,104 @@ TEST_F(PromptsTest, RatingTileOpensThePopup) {
     run(25);
     EXPECT_EQ(opened, std::vector<std::string>{kStore});
     EXPECT_EQ(StandInLevel::shows, 0);
+}
+
+// ---- grown-up gate --------------------------------------------------------------------------------
+
+constexpr float kHoldX = 240, kHoldY = 160 + 35;
+
+// Rating "yes" with the gate on: no page until a finger has held the gate's button for three seconds;
+// a shorter hold starts the count again, and a second finger on the held button adds nothing.
+TEST_F(PromptsTest, GateOpensTheStorePageOnlyAfterAThreeSecondHold) {
+    start("en", true);
+    openPopup();
+    tap(kYesX, kButtonY);
+    run(25);
+    EXPECT_FALSE(popupOpen());
+    ASSERT_TRUE(gateOpen());
+    EXPECT_EQ(game->dialogs.names(), std::vector<std::string>{"grownupgate"});
+    tap(kHoldX, kHoldY);  // a child's tap
+    run(3500);
+    EXPECT_TRUE(opened.empty());
+
+    engine.queueTouch(1, eng::TouchPhase::Began, kHoldX, kHoldY);
+    run(2500);
+    engine.queueTouch(1, eng::TouchPhase::Ended, kHoldX, kHoldY);
+    run(1000);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(gateOpen());
+
+    engine.queueTouch(1, eng::TouchPhase::Began, kHoldX, kHoldY);
+    run(1500);
+    engine.queueTouch(2, eng::TouchPhase::Began, kHoldX, kHoldY);
+    run(1000);
+    EXPECT_TRUE(opened.empty());
+    run(600);
+    EXPECT_EQ(opened, std::vector<std::string>{kStore});
+    EXPECT_FALSE(gateOpen());
+    EXPECT_TRUE(game->dialogs.empty());
+    engine.queueTouch(1, eng::TouchPhase::Ended, kHoldX, kHoldY);
+    engine.queueTouch(2, eng::TouchPhase::Ended, kHoldX, kHoldY);
+    run(3500);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(game->state.nextscene, "mainmenu");
+}
+
+// Every way out of the gate opens nothing and leaves the child in the menu, which answers again.
+TEST_F(PromptsTest, GateCancelledByTheCrossABesideTouchOrTheBackKeyOpensNothing) {
+    const struct {
+        const char* how;
+        float x, y;
+    } ways[] = {{"cross", 240 + 150 - 6, 160 - 85 + 6}, {"beside", 20, 20}, {"back", 0, 0}};
+    start("en", true);
+    for (auto w : ways) {
+        openPopup();
+        tap(kYesX, kButtonY);
+        run(25);
+        ASSERT_TRUE(gateOpen()) << w.how;
+        if (std::string(w.how) == "back") {
+            key("down");
+            key("up");
+        } else {
+            tap(w.x, w.y);
+        }
+        run(3500);
+        EXPECT_FALSE(gateOpen()) << w.how;
+        EXPECT_TRUE(opened.empty()) << w.how;
+        EXPECT_TRUE(game->dialogs.empty()) << w.how;
+        EXPECT_FALSE(game->ls->closing()) << w.how;
+        EXPECT_EQ(game->state.nextscene, "mainmenu") << w.how;
+    }
+}
+
+TEST_F(PromptsTest, GateStandsBeforeTheBadgesPage) {
+    start("en", true);
+    game->werbecounter = 2;
+    const auto& L = game->layout;
+    auto badge = std::make_shared<PromoBadge>(*game);
+    badge->build(menu()->view(), 2);
+    badge->slideIn();
+    run(3600);
+    tap(L.soX + 10, L.H - L.soY - 10);
+    run(1600);
+    EXPECT_TRUE(opened.empty());
+    ASSERT_TRUE(badge->gate() && badge->gate()->isOpen());
+    engine.queueTouch(1, eng::TouchPhase::Began, kHoldX, kHoldY);
+    run(3100);
+    EXPECT_EQ(opened, std::vector<std::string>{game->services.settings.page("siblinggame1")});
+    engine.queueTouch(1, eng::TouchPhase::Ended, kHoldX, kHoldY);
+    frame();
+    badge->deletewerbung();
+}
+
+TEST(PromptTexts, GateHasItsOwnWordsInEveryLanguageOfTheGame) {
+    std::set<std::string> asks;
+    for (const char* lang : {"en", "de", "fr", "es", "pt", "zh", "da", "fi", "it", "ja", "ko", "nl", "no", "ro", "ru",
+                             "sv", "th", "cs", "tr", "vi", "pl", "zh-Hant"})
+        asks.insert(gateTexts(lang).ask);
+    EXPECT_EQ(asks.size(), 22u);
+    EXPECT_STREQ(gateTexts("pt-BR").ask, gateTexts("pt").ask);
+    EXPECT_STREQ(gateTexts("xx").ask, gateTexts("en").ask);
 }
 
 TEST(PromptTexts, EnglishAndGermanAsWrittenEveryListedLanguageItsOwnTheRestEnglish) {
