@@ -1,22 +1,16 @@
 // createElements: the car, its dirt, the tools, their effect layers, sounds and scenery, in set-up order.
 #include <cstdio>
 
-#include "game/shell/butterfly_sprite.h"
 #include "game/level/aquarium/aquarium.h"
 #include "game/level/level.h"
 #include "game/level/magnifier/magnifier.h"
 #include "game/level/shows/shows.h"
 #include "game/level/washing/washing.h"
+#include "game/shell/butterfly_sprite.h"
+#include "game/shell/images.h"
 
 namespace cw {
 namespace {
-std::shared_ptr<eng::Image> image(eng::Group& g, const std::string& file, float w, float hgt, float alpha = 1) {
-    auto i = g.make<eng::Image>(file, w, hgt);
-    i->name = file;
-    i->alpha = alpha;
-    return i;
-}
-
 constexpr float kSplatColors[8][3] = {{255, 236, 23}, {181, 255, 23}, {23, 255, 110}, {23, 187, 255},
                                       {67, 23, 255},  {209, 23, 255}, {255, 23, 176}, {255, 23, 45}};
 }  // namespace
@@ -67,10 +61,10 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
         }
     }
     countupnowPrint();
-    auto mo = image(sceneView,
-                    h.language == "de" ? "images/levels_gfx/moveoutbutton_de.png"
-                                       : "images/levels_gfx/moveoutbutton_en.png",
-                    64, 64, 0);
+    auto mo = namedImage(sceneView,
+                         h.language == "de" ? "images/levels_gfx/moveoutbutton_de.png"
+                                            : "images/levels_gfx/moveoutbutton_en.png",
+                         64, 64, 0);
     mo->x = 0.92f * W - soX;
     mo->y = 0.2f * H + soY;
     mo->xScale = mo->yScale = 0.8f;
@@ -82,7 +76,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
         o.y = 0.2f * h.H + h.soY;
     });
     if (auto dg = al_groups.dirtgroup.lock()) {
-        auto soot = image(*dg, "images/tools/effects/dragondirt1.png", 570, 360, 0);
+        auto soot = namedImage(*dg, "images/tools/effects/dragondirt1.png", 570, 360, 0);
         al_gfx.Dragon_dirt1 = soot;
     }
 
@@ -98,7 +92,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     gui.toFront();
 
     // 11. Helper hand, shimmer fills, start-up timers, bonus-star group, drive-in, per-frame pass.
-    auto hand = image(gui, "images/helphand2.png", 128, 128, 0);
+    auto hand = namedImage(gui, "images/helphand2.png", 128, 128, 0);
     hand->anchorX = 0.15f;
     hand->anchorY = 0.85f;
     hand->xScale = hand->yScale = 0.5f;
@@ -179,7 +173,7 @@ void Level::buildStarEffects(eng::Group& strip) {
     if (view) view->insert(bg);  // brought to the front at the end of the set-up
     al_gfx.magicdustparticles = emitter(*bg, "sternchen.json");
     al_gfx.starglitter = emitter(*bg, "starglitter.json");
-    auto bs = image(*bg, "images/mainmenu/star1.png", 64, 64);
+    auto bs = namedImage(*bg, "images/mainmenu/star1.png", 64, 64);
     bs->name = "bonusstar";
     bs->isVisible = false;
     bs->fields["isActive"] = 0;
@@ -208,7 +202,7 @@ void Level::buildStarEffects(eng::Group& strip) {
         auto b = std::static_pointer_cast<eng::Group>(buttons[n]);
         ToolMeter& meter = toolstars[n];
         for (int k = 0; k < 5; ++k) {
-            auto s = image(*b, "images/levels_gfx/level_1/star_on.png", 11, 11);
+            auto s = namedImage(*b, "images/levels_gfx/level_1/star_on.png", 11, 11);
             s->x = -22.0f + 11.0f * float(k);
             s->y = 26;
             if (n < 10) {
@@ -240,8 +234,8 @@ void Level::buildCar(eng::Group& sceneView) {
     const std::string wo = "images/washingobjects/";
     const std::string ns = std::to_string(n);
 
-    auto shadow = image(sceneView, wo + "object_shadow_" + std::to_string(car.shadow) + ".png", car.shadowW,
-                        car.shadowH);
+    auto shadow = namedImage(sceneView, wo + "object_shadow_" + std::to_string(car.shadow) + ".png",
+                             car.shadowW, car.shadowH);
     al_gfx.carshadow = shadow;
 
     auto carg = std::make_shared<eng::Group>();
@@ -250,11 +244,13 @@ void Level::buildCar(eng::Group& sceneView) {
     auto t2 = carg->make<eng::Group>();
     t1->name = "tiregroup1";
     t2->name = "tiregroup2";
-    al_gfx.maintire1 = image(*t1, wo + "object_tire_" + ns + "_1.png", car.tire1W, car.tire1H);
-    al_gfx.tire_1_dirt = image(*t1, wo + "object_tire_" + ns + "_1_dirt.png", car.tire1DirtW, car.tire1DirtH);
-    al_gfx.maintire2 = image(*t2, wo + "object_tire_" + ns + "_2.png", car.tire2W, car.tire2H);
-    al_gfx.tire_2_dirt = image(*t2, wo + "object_tire_" + ns + "_2_dirt.png", car.tire2DirtW, car.tire2DirtH);
-    al_gfx.mainobject = image(*carg, carBodyImage(n, h.language), car.bodyW, car.bodyH);
+    al_gfx.maintire1 = namedImage(*t1, wo + "object_tire_" + ns + "_1.png", car.tire1W, car.tire1H);
+    al_gfx.tire_1_dirt =
+        namedImage(*t1, wo + "object_tire_" + ns + "_1_dirt.png", car.tire1DirtW, car.tire1DirtH);
+    al_gfx.maintire2 = namedImage(*t2, wo + "object_tire_" + ns + "_2.png", car.tire2W, car.tire2H);
+    al_gfx.tire_2_dirt =
+        namedImage(*t2, wo + "object_tire_" + ns + "_2_dirt.png", car.tire2DirtW, car.tire2DirtH);
+    al_gfx.mainobject = namedImage(*carg, carBodyImage(n, h.language), car.bodyW, car.bodyH);
     auto dirt = carg->make<eng::Group>();
     dirt->name = "dirtgroup";
     auto water = carg->make<eng::Group>();
@@ -300,17 +296,17 @@ void Level::buildDirtAndWater() {
     auto wg = al_groups.watergroup.lock();
     if (!dg || !wg) return;
     const std::string wo = "images/washingobjects/";
-    dirtlayers[0] = image(*dg, wo + "D_dirt_layer_1_" + std::to_string(car.dirt1) + ".png", 512, 256);
-    dirtlayers[1] = image(*dg, wo + "D_dirt_layer_2_" + std::to_string(car.dirt2) + ".png", 512, 256);
-    dirtlayers[2] = image(*dg, "images/tools/effects/algen.png", 570, 360, 0);
-    dirtlayers[3] = image(*dg, "images/tools/effects/oildirt.png", 570, 360, 0);
+    dirtlayers[0] = namedImage(*dg, wo + "D_dirt_layer_1_" + std::to_string(car.dirt1) + ".png", 512, 256);
+    dirtlayers[1] = namedImage(*dg, wo + "D_dirt_layer_2_" + std::to_string(car.dirt2) + ".png", 512, 256);
+    dirtlayers[2] = namedImage(*dg, "images/tools/effects/algen.png", 570, 360, 0);
+    dirtlayers[3] = namedImage(*dg, "images/tools/effects/oildirt.png", 570, 360, 0);
 
-    auto rinse = image(*wg, wo + "W_water_layer_1.png", 512, 256);
+    auto rinse = namedImage(*wg, wo + "W_water_layer_1.png", 512, 256);
     waterMoveGoalY = rinse->y;
     rinse->y -= rinse->height;
     waterStartY = rinse->y;
     waterlayers[0] = rinse;
-    waterlayers[1] = image(*wg, wo + "W_water_layer_2.png", 512, 256, 0);
+    waterlayers[1] = namedImage(*wg, wo + "W_water_layer_2.png", 512, 256, 0);
     if (auto w = al_gfx.water1.lock()) wg->insert(w);
     if (auto w = al_gfx.water2.lock()) wg->insert(w);
     keepAlive_.clear();
@@ -420,18 +416,18 @@ void Level::buildTools(eng::Group& sceneView) {
     const std::string tools = "images/tools/";
     {
         auto g = group(1, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
-        toolimages[0] = image(*g, tools + "action_tool_1.png", 64, 64);
+        toolimages[0] = namedImage(*g, tools + "action_tool_1.png", 64, 64);
     }
     {
         auto g = group(2, 0.5f, 0.96f, 0.5f * W, 0.7f * H);
         auto d = emitter(*g, "drops.json");
         d->y = 235.52f;
         al_gfx.drops = d;
-        toolimages[1] = image(*g, tools + "action_tool_2.png", 64, 512);
+        toolimages[1] = namedImage(*g, tools + "action_tool_2.png", 64, 512);
     }
     {
         auto g = group(3, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
-        toolimages[2] = image(*g, tools + "action_tool_3.png", 64, 64);
+        toolimages[2] = namedImage(*g, tools + "action_tool_3.png", 64, 64);
     }
     {
         auto g = group(4, 0.5f, 0.5f, 0.95f * W - soX, 0.5f * H);
@@ -463,11 +459,11 @@ void Level::buildTools(eng::Group& sceneView) {
         auto s = emitter(*g, "strahl.json");
         s->y = -235.52f;
         al_gfx.tool6strahl = s;
-        toolimages[5] = image(*g, tools + "action_tool_6.png", 64, 512);
+        toolimages[5] = namedImage(*g, tools + "action_tool_6.png", 64, 512);
     }
     {
         auto g = group(7, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
-        toolimages[6] = image(*g, tools + "action_tool_7.png", 64, 64);
+        toolimages[6] = namedImage(*g, tools + "action_tool_7.png", 64, 64);
     }
     {
         auto g = group(8, 0.8f, 0.8f, 0.5f * W, 0.7f * H);
@@ -477,12 +473,12 @@ void Level::buildTools(eng::Group& sceneView) {
         e2->x = e2->y = -12;
         al_gfx.magicemitter = e1;
         al_gfx.magicemitter2 = e2;
-        toolimages[7] = image(*g, tools + "action_tool_8.png", 64, 64);
+        toolimages[7] = namedImage(*g, tools + "action_tool_8.png", 64, 64);
         al_gfx.magiccircle = circle(*g, 4, -14, -14, "magiccircle", false);
     }
     {
         auto g = group(9, 0.8f, 0.7f, 0.5f * W, 0.7f * H);
-        toolimages[8] = image(*g, tools + "action_tool_9.png", 64, 64);
+        toolimages[8] = namedImage(*g, tools + "action_tool_9.png", 64, 64);
         auto f = emitter(*g, "foen2.json");
         f->x = -14;
         f->y = -7;
@@ -495,7 +491,7 @@ void Level::buildTools(eng::Group& sceneView) {
         e->x = e->y = -8;
         al_gfx.glowtool = e;
         al_gfx.glowtoolcircle = circle(*g, 6, -8, -8, "glowtoolcircle", true);
-        toolimages[9] = image(*g, tools + "action_tool_10.png", 64, 64);
+        toolimages[9] = namedImage(*g, tools + "action_tool_10.png", 64, 64);
     }
     // The magnifier's lens and bugs come after the ten groups.
     if (auto g = toolgroups[4].lock()) {

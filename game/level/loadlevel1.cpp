@@ -1,9 +1,10 @@
 // The play scene's data module: the fixed frame of the screen and the tool bar, then createElements.
 #include <cmath>
 
-#include "game/level/level.h"
 #include "game/level/dragon/dragon.h"
+#include "game/level/level.h"
 #include "game/level/magnifier/magnifier.h"
+#include "game/shell/images.h"
 
 namespace cw {
 namespace {
@@ -13,11 +14,6 @@ constexpr float kTabH = 21;
 // The bar group spans the tab's top (-44 - 21/2) to the frames' bottom (73/2).
 constexpr float kBarH = 36.5f + 44 + kTabH / 2;
 
-std::shared_ptr<eng::Image> image(eng::Group& g, const std::string& file, float w, float hgt) {
-    auto i = g.make<eng::Image>(file, w, hgt);
-    i->name = file;
-    return i;
-}
 }  // namespace
 
 void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene) {
@@ -52,10 +48,10 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
         r.height = h.H - 2 * h.soY;
     });
 
-    auto sky = image(*world, "images/mainmenu/menusky.jpg", 570 - 2 * soX, 360 - 2 * soY);
+    auto sky = namedImage(*world, "images/mainmenu/menusky.jpg", 570 - 2 * soX, 360 - 2 * soY);
     sky->x = W / 2;
     sky->y = soY + sky->height / 2;
-    auto ground = image(*world, "images/levels_gfx/level_1/ground.png", 570 - 2 * soX, 360 - 2 * soY);
+    auto ground = namedImage(*world, "images/levels_gfx/level_1/ground.png", 570 - 2 * soX, 360 - 2 * soY);
     ground->x = W / 2;
     ground->y = H / 2;
     gfx.sky = sky;
@@ -70,7 +66,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
         o.height = 360 - 2 * h.soY;
     });
 
-    auto back = image(*gui, "images/levels_gfx/level_1/backbutton.png", 64, 48);
+    auto back = namedImage(*gui, "images/levels_gfx/level_1/backbutton.png", 64, 48);
     back->anchorX = back->anchorY = 0;
     back->x = soX;
     back->y = soY;
@@ -84,7 +80,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
         o.y = h.soY;
     });
 
-    auto star = image(*gui, "images/mainmenu/star_on.png", 22, 22);
+    auto star = namedImage(*gui, "images/mainmenu/star_on.png", 22, 22);
     star->anchorX = 1;
     star->anchorY = 0;
     star->x = W - soX - 2;
@@ -99,9 +95,9 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     // The tab with its two pulsing arrows.
     tab->name = "guitab";
     tab->fields["isOnScreen"] = 1;
-    gfx.gui_arrow_tab = image(*tab, "images/levels_gfx/gui_bottom_tab.png", 64, kTabH);
-    auto up = image(*tab, "images/levels_gfx/gui_bottom_tab_arrow_up.png", 64, kTabH);
-    auto down = image(*tab, "images/levels_gfx/gui_bottom_tab_arrow_down.png", 64, kTabH);
+    gfx.gui_arrow_tab = namedImage(*tab, "images/levels_gfx/gui_bottom_tab.png", 64, kTabH);
+    auto up = namedImage(*tab, "images/levels_gfx/gui_bottom_tab_arrow_up.png", 64, kTabH);
+    auto down = namedImage(*tab, "images/levels_gfx/gui_bottom_tab_arrow_down.png", 64, kTabH);
     up->isVisible = false;
     for (auto& a : {up, down}) {
         a->xScale = a->yScale = 0.9f;

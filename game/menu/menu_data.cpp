@@ -1,16 +1,10 @@
 #include "game/menu/menu_data.h"
 
 #include "game/shell/game.h"
+#include "game/shell/images.h"
 
 namespace cw::mainmenu_load_data {
 namespace {
-
-std::shared_ptr<eng::Image> image(eng::Group& into, const std::string& file, float w, float h, float x, float y) {
-    auto img = into.make<eng::Image>(file, w, h);
-    img->x = x;
-    img->y = y;
-    return img;
-}
 
 struct SoundDef {
     const char* key;
@@ -30,7 +24,7 @@ constexpr SoundDef kSounds[] = {
 };
 
 void arrowButton(MenuData& d, eng::Group& gui, const std::string& side, float x, float y, const std::string& mask) {
-    auto b = image(gui, "images/mainmenu/btn_" + side + ".png", 97, 97, x, y);
+    auto b = imageAt(gui, "images/mainmenu/btn_" + side + ".png", 97, 97, x, y);
     b->name = side;
     // Only the arrow's own shape answers touches.
     b->setMask(mask);
@@ -62,8 +56,8 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
 
     // Back to front. The sky, then (in the sky) the twinkling stars, the suns and the clouds, then the
     // landscape in front of them.
-    d.gfx["bgsky"] = image(view, "images/mainmenu/menusky.jpg", bgW, bgH, L.W / 2, L.H / 2);
-    d.gfx["backgroundimg"] = image(view, "images/mainmenu/menubackground.png", bgW, bgH, L.W / 2, L.H / 2);
+    d.gfx["bgsky"] = imageAt(view, "images/mainmenu/menusky.jpg", bgW, bgH, L.W / 2, L.H / 2);
+    d.gfx["backgroundimg"] = imageAt(view, "images/mainmenu/menubackground.png", bgW, bgH, L.W / 2, L.H / 2);
     for (const char* name : {"bgsky", "backgroundimg"})
         g.pins.pin(d.get<eng::Image>(name), [&L](eng::Image& bg) {
             bg.width = 570 - 2 * L.soX;
@@ -72,7 +66,7 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
 
     // The tiles wait in the view, transparent, until the carousel takes them.
     for (int i = 1; i <= kTiles; ++i) {
-        auto t = image(view, tileImage(i, g.globallanguage), kTileW, kTileH, L.W / 2, L.H * 0.4f);
+        auto t = imageAt(view, tileImage(i, g.globallanguage), kTileW, kTileH, L.W / 2, L.H * 0.4f);
         t->alpha = 0;
         t->fields["bonuslock"] = 0;
         t->fields["index"] = i;
@@ -82,7 +76,7 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
     auto gui = view.make<eng::Group>();
     d.groups["gui"] = gui;
     // gui, back to front: the butterflies stand behind the star icon.
-    auto star = image(*gui, "images/mainmenu/star_on.png", 22, 22, right - 4 - g.chromebookoffset, top + 2);
+    auto star = imageAt(*gui, "images/mainmenu/star_on.png", 22, 22, right - 4 - g.chromebookoffset, top + 2);
     star->anchorX = 1;
     star->anchorY = 0;
     star->alpha = 0;
@@ -93,8 +87,8 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
     });
     // The star burst sits between the star icon and the page dots.
     for (int i = 1; i <= kTiles; ++i) {
-        auto off = image(*gui, "images/mainmenu/slidepoint_off.png", 16, 16, dotX(g, i), dotY(g));
-        auto on = image(*gui, "images/mainmenu/slidepoint_on.png", 16, 16, dotX(g, i), dotY(g));
+        auto off = imageAt(*gui, "images/mainmenu/slidepoint_off.png", 16, 16, dotX(g, i), dotY(g));
+        auto on = imageAt(*gui, "images/mainmenu/slidepoint_on.png", 16, 16, dotX(g, i), dotY(g));
         off->alpha = on->alpha = 0;
         for (auto& dot : {off, on}) g.pins.pin(dot, [&g](eng::Image& o) { o.y = dotY(g); });
         d.slidepoint_off.push_back(off);

@@ -9,16 +9,10 @@
 #include "engine/platform/alerts.h"
 #include "game/level/level.h"
 #include "game/level/washing/washing.h"
+#include "game/shell/images.h"
 
 namespace cw {
 namespace {
-std::shared_ptr<eng::Image> image(eng::Group& g, const std::string& file, float w, float hgt, float alpha) {
-    auto i = g.make<eng::Image>(file, w, hgt);
-    i->name = file;
-    i->alpha = alpha;
-    return i;
-}
-
 // The five confetti rows: sequence and tint go together.
 struct ConfettiRow {
     const char* name;
@@ -105,13 +99,14 @@ void Shows::buildBalloons() {
     if (!above || !dg) return;
     L.balloonsplashemitters.clear();
     for (int i = 0; i < maxballoons; ++i) {
-        auto b = image(*above, "images/tools/effects/balloon.png", 49, 64, 0);
+        auto b = namedImage(*above, "images/tools/effects/balloon.png", 49, 64, 0);
         b->name = "balloon";
         b->fields["tapallowed"] = 0;
         b->fields["index"] = i + 1;
         b->onTouch = [this](eng::TouchEvent& e) { return balloonTouch(e); };
         Balloonimages[size_t(i)] = b;
-        auto s = image(*dg, "images/tools/effects/balloonsplash_" + std::to_string(setupRnd(1, 3)) + ".png", 64, 64, 0);
+        auto s = namedImage(
+            *dg, "images/tools/effects/balloonsplash_" + std::to_string(setupRnd(1, 3)) + ".png", 64, 64, 0);
         s->name = "balloonsplash";
         Balloonsplash[size_t(i)] = s;
         eng::Group& emitterParent = sceneView ? *sceneView : *above;
@@ -122,7 +117,7 @@ void Shows::buildBalloons() {
 void Shows::buildOil() {
     auto sceneView = L.view.lock();
     if (!sceneView) return;
-    auto can = image(*sceneView, "images/tools/oilemitter.png", 128, 128, 1);
+    auto can = namedImage(*sceneView, "images/tools/oilemitter.png", 128, 128, 1);
     can->name = "oilemitter";
     can->x = 0.5f * L.h.W;
     can->y = -32 - 128;

@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_scene.h"
+#include "game/shell/images.h"
 
 namespace cw {
 
@@ -76,14 +77,6 @@ size_t languageIndex(const std::string& code) {
         for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
             if (want == kLanguages[i]) return i;
     return kLanguages.size() - 1;
-}
-
-std::shared_ptr<eng::Image> image(eng::Group& into, const std::string& file, float w, float h, float x,
-                                  float y) {
-    auto img = into.make<eng::Image>(file, w, h);
-    img->x = x;
-    img->y = y;
-    return img;
 }
 
 // The panel's own state; the menu's button actions hold it, callbacks only look at it.
@@ -324,7 +317,7 @@ void installSettingsPanel(MainMenuScene& menu) {
             o.y = L.soY + 16;
         });
 
-        auto arrow = image(*gui, "images/mainmenu/helparrow.png", 64, 32, L.W * 0.8f - L.soX, L.soY + 17);
+        auto arrow = imageAt(*gui, "images/mainmenu/helparrow.png", 64, 32, L.W * 0.8f - L.soX, L.soY + 17);
         arrow->isVisible = false;
         d.gfx["helparrow"] = arrow;
         // Its pulse goes out from and back to its place of the moment: only its height is pinned here.
@@ -342,10 +335,10 @@ void installSettingsPanel(MainMenuScene& menu) {
             r.width = L.W - 2 * L.soX;
             r.height = L.H - 2 * L.soY;
         });
-        d.gfx["settingspopup"] = image(*s, local("popup"), 317, 268, L.W / 2, L.H / 2);
+        d.gfx["settingspopup"] = imageAt(*s, local("popup"), 317, 268, L.W / 2, L.H / 2);
         auto button = [&](const std::string& key, const std::string& file, const std::string& name, float w,
                           float h, float x, float y) {
-            auto b = image(*s, file, w, h, x, y);
+            auto b = imageAt(*s, file, w, h, x, y);
             b->name = name;
             d.gfx[key] = b;
             return b;
@@ -357,7 +350,7 @@ void installSettingsPanel(MainMenuScene& menu) {
         button("btn_setbackstar", local("setstartozero"), "setstarback", 128, 64, L.W * 0.35f,
                L.H * 0.785f - 48);
         auto& at = g.state.musicon == 1 ? on : off;
-        auto ring = image(*s, "images/settings/selection2.png", 128, 128, at->x, at->y);
+        auto ring = imageAt(*s, "images/settings/selection2.png", 128, 128, at->x, at->y);
         ring->xScale = ring->yScale = 0.6f;
         ring->blendMode = eng::BlendMode::Multiply;
         d.gfx["animsel2"] = ring;
