@@ -26,10 +26,9 @@ public:
     virtual const std::string& textureName() const = 0;
     // Pixels of a texture embedded in the definition itself; when set they are drawn instead of the name.
     virtual PixelsPtr texturePixels() const { return nullptr; }
-    // GL blend factors (GL_SRC_ALPHA = 0x0302, GL_ONE = 1, GL_ONE_MINUS_SRC_ALPHA = 0x0303, ...),
-    // applied to non-premultiplied colour. The defaults are plain alpha blending.
-    virtual int blendSrc() const { return 0x0302; }
-    virtual int blendDst() const { return 0x0303; }
+    // Blend factors for non-premultiplied colour. The defaults are plain alpha blending.
+    virtual BlendFactor blendSrc() const { return BlendFactor::SrcAlpha; }
+    virtual BlendFactor blendDst() const { return BlendFactor::OneMinusSrcAlpha; }
     // Calls fn once for every live particle, back to front.
     virtual void forEachParticle(const std::function<void(const ParticleQuad&)>& fn) const = 0;
 };

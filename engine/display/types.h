@@ -78,6 +78,20 @@ struct Mat2D {
 };
 
 enum class BlendMode { Normal, Add, Multiply, Screen };
+// A particle emitter's blending: each factor scales the new colour (source) or what is already drawn
+// (destination) before they are added.
+enum class BlendFactor {
+    Zero,
+    One,
+    SrcColor,
+    OneMinusSrcColor,
+    SrcAlpha,
+    OneMinusSrcAlpha,
+    DstAlpha,
+    OneMinusDstAlpha,
+    DstColor,
+    OneMinusDstColor,
+};
 enum class Wrap { Clamp, Repeat, MirroredRepeat };
 
 // Decoded RGBA pixels (8 bits a channel, not premultiplied, rows top to bottom).

@@ -49,8 +49,8 @@ public:
     void advance(double dtMs) override;
     // ParticleSource
     const std::string& textureName() const override { return def_->textureAsset; }
-    int blendSrc() const override { return def_->blendSrc; }
-    int blendDst() const override { return def_->blendDst; }
+    BlendFactor blendSrc() const override { return def_->blendSrc; }
+    BlendFactor blendDst() const override { return def_->blendDst; }
     void forEachParticle(const std::function<void(const ParticleQuad&)>& fn) const override;
     // DisplayObject: an emitter has no box of its own (it is never hit and does not widen its group).
     Bounds localBounds() const override { return {}; }

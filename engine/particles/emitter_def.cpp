@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
@@ -82,7 +83,18 @@ const FloatKey kFloatKeys[] = {
 // Without these there is nothing sensible to emit; every editor writes them.
 const char* const kRequired[] = {"maxParticles", "particleLifespan", "duration", "emitterType", "startParticleSize"};
 
-bool isBlendFactor(int f) { return f == 0 || f == 1 || (f >= 768 && f <= 775); }
+// The files name blend factors by their GL numbers: 0, 1 and 768 (source colour) to 775.
+std::optional<BlendFactor> blendFactorOf(double n) {
+    static constexpr BlendFactor kFrom768[] = {BlendFactor::SrcColor, BlendFactor::OneMinusSrcColor,
+                                               BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha,
+                                               BlendFactor::DstAlpha, BlendFactor::OneMinusDstAlpha,
+                                               BlendFactor::DstColor, BlendFactor::OneMinusDstColor};
+    if (n != std::floor(n)) return std::nullopt;
+    if (n == 0) return BlendFactor::Zero;
+    if (n == 1) return BlendFactor::One;
+    if (n >= 768 && n <= 775) return kFrom768[static_cast<int>(n) - 768];
+    return std::nullopt;
+}
 
 struct Reject {
     std::string why;
@@ -120,10 +132,9 @@ void fill(EmitterDef& d, const Json& j) {
     d.emitterType = type == 0 ? EmitterDef::Type::Gravity : EmitterDef::Type::Radial;
     for (auto [key, out] : {std::pair{"blendFuncSource", &d.blendSrc}, {"blendFuncDestination", &d.blendDst}}) {
         if (!j.contains(key)) continue;
-        double f = number(j, key);
-        if (f != std::floor(f) || !isBlendFactor(static_cast<int>(f)))
-            throw Reject{"key \"" + std::string(key) + "\" is not a GL blend factor"};
-        *out = static_cast<int>(f);
+        auto f = blendFactorOf(number(j, key));
+        if (!f) throw Reject{"key \"" + std::string(key) + "\" is not a GL blend factor"};
+        *out = *f;
     }
     if (j.contains("yCoordFlipped")) {
         const Json& v = j.at("yCoordFlipped");

@@ -47,7 +47,8 @@ struct EmitterDef {
     Color startColor{1, 1, 1, 1}, startColorVariance{0, 0, 0, 0};
     Color finishColor{1, 1, 1, 0}, finishColorVariance{0, 0, 0, 0};
 
-    int blendSrc = 770, blendDst = 771;  // GL factors; 770/1 is additive
+    // SrcAlpha over One adds the particles onto what is drawn.
+    BlendFactor blendSrc = BlendFactor::SrcAlpha, blendDst = BlendFactor::OneMinusSrcAlpha;
 
     std::string textureFileName;  // as written in the file
     std::string textureImageData; // base64 of a gzip/zlib-compressed image, used when the file is missing

@@ -29,6 +29,32 @@ struct Ctx {
     BlendMode blend = BlendMode::Normal;
 };
 
+GLenum glFactor(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero:
+            return GL_ZERO;
+        case BlendFactor::One:
+            return GL_ONE;
+        case BlendFactor::SrcColor:
+            return GL_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha:
+            return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstAlpha:
+            return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::DstColor:
+            return GL_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
 void blendFactors(BlendMode b, GLenum& src, GLenum& dst) {
     // Premultiplied colour throughout.
     switch (b) {
@@ -477,9 +503,8 @@ void GlRenderer::Impl::drawParticles(const ParticleSource& ps, const Ctx& c, flo
     s.texture = tex->id;
     wobbleForTexture(s, *tex);
     // Factors are given for straight colour; our colour is premultiplied, so SRC_ALPHA is already applied.
-    GLenum src = static_cast<GLenum>(ps.blendSrc()), dst = static_cast<GLenum>(ps.blendDst());
-    s.blendSrc = src == GL_SRC_ALPHA ? GL_ONE : src;
-    s.blendDst = dst;
+    s.blendSrc = ps.blendSrc() == BlendFactor::SrcAlpha ? GL_ONE : glFactor(ps.blendSrc());
+    s.blendDst = glFactor(ps.blendDst());
     bool stateSet = false;
     // Particles live in the emitter's parent space.
     const Mat2D& m = c.m;

@@ -82,8 +82,8 @@ TEST(EmitterLoader, LeftOutKeysTakeTheirDefaultsAndKnownKeysLand) {
     ASSERT_TRUE(d.ok()) << d.error;
     EXPECT_FLOAT_EQ(d.gravityY, -12.5f);
     EXPECT_TRUE(d.yCoordFlipped);
-    EXPECT_EQ(d.blendSrc, 770);
-    EXPECT_EQ(d.blendDst, 1);
+    EXPECT_EQ(d.blendSrc, BlendFactor::SrcAlpha);
+    EXPECT_EQ(d.blendDst, BlendFactor::One);
     EXPECT_FLOAT_EQ(d.minRadius, -1);
     EXPECT_FLOAT_EQ(d.startColorVariance.g, 0.25f);
     // Not in the file: the documented defaults.

@@ -333,7 +333,7 @@ struct TwoParticles : DisplayObject, ParticleSource {
     TwoParticles() : DisplayObject(Kind::Emitter) {}
     std::string tex;
     const std::string& textureName() const override { return tex; }
-    int blendDst() const override { return 1; }  // GL_ONE: additive
+    BlendFactor blendDst() const override { return BlendFactor::One; }  // additive
     void forEachParticle(const std::function<void(const ParticleQuad&)>& fn) const override {
         fn({100, 100, 20, 0, {1, 0, 0, 1}});
         fn({100, 100, 20, 45, {0, 0, 1, 1}});
