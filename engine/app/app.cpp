@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "engine/app/asset_folders.h"
+#include "engine/app/realtime.h"
 #include "engine/audio/make_backend.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/render/gl/realtime.h"
 #include "engine/render/gl/sdl_input.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/null/null_renderer.h"

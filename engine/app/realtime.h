@@ -9,7 +9,7 @@ namespace eng {
 
 // One turn of the real-time loop, in the order the app needs it.
 struct RealtimeHooks {
-    std::function<void(InputSink&)> poll;          // device input into the sink
+    std::function<void(InputSink&)> poll;           // device input into the sink
     std::function<double(double measuredMs)> step;  // one engine frame; returns content time
     std::function<void()> draw;                     // draw and show the frame
     std::function<bool()> done;

@@ -1,4 +1,4 @@
-#include "engine/render/gl/realtime.h"
+#include "engine/app/realtime.h"
 
 #include <SDL.h>
 
@@ -18,13 +18,15 @@ void runRealtimeLoop(const RealtimeHooks& h, int refreshHz) {
         if (h.poll) h.poll(none);
         Uint64 now = SDL_GetPerformanceCounter();
         // Measured, not assumed: content time is the sum of real frame times, so it cannot drift.
-        double measured = first ? frameMs : static_cast<double>(now - last) * 1000.0 / static_cast<double>(freq);
+        double measured =
+            first ? frameMs : static_cast<double>(now - last) * 1000.0 / static_cast<double>(freq);
         first = false;
         last = now;
         h.step(measured);
         if (h.draw) h.draw();
         // Without vsync (or a window that is not shown) a frame would take no time at all.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / static_cast<double>(freq);
+        double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 / static_cast<double>(freq);
         if (spent < frameMs - 1.0) SDL_Delay(static_cast<Uint32>(frameMs - spent - 0.5));
     }
 }
