@@ -9,6 +9,14 @@
 
 namespace eng {
 
+// Where data read straight from disk (fonts list, skeletons, emitter definitions) is found: the full path of
+// the asset folders' file of that name; nullopt if no folder holds it.
+class AssetFiles {
+  public:
+    virtual ~AssetFiles() = default;
+    virtual std::optional<std::string> assetFile(const std::string& name) const = 0;
+};
+
 // Where display objects get their images' pixels and sizes (the media layer implements it).
 class ImageSource {
 public:
@@ -17,6 +25,8 @@ public:
     virtual PixelsPtr pixels(const std::string& name) = 0;
     // Content size of an asset: the pixel size of its base (non-"@2x") file; nullopt if missing.
     virtual std::optional<Vec2> contentSize(const std::string& name) = 0;
+    // The asset folders the images come from; null when they come from none (test doubles).
+    virtual const AssetFiles* assetFiles() const { return nullptr; }
 };
 
 // Something that advances with time inside the tree (sprites, emitters, skeleton views).
@@ -36,6 +46,8 @@ public:
 
     void setImageSource(ImageSource* s) { images_ = s; }
     ImageSource* images() const { return images_; }
+    // The image source's asset folders, for files that are not images; null without them.
+    const AssetFiles* assetFiles() const { return images_ ? images_->assetFiles() : nullptr; }
 
     // Draws a subtree into pixels (content bounds of the object, at the screen's resolution). Set by the
     // renderer; without one, captures are transparent images of the right size.

@@ -13,8 +13,8 @@ namespace eng {
 // 1.5 or more the "@2x" file is chosen where one exists; sizes in content units always come from the base
 // file. A missing image is reported once on the console and reads as missing (the renderer draws the
 // magenta stand-in in its place).
-class Media : public ImageSource {
-public:
+class Media : public ImageSource, public AssetFiles {
+  public:
     explicit Media(AssetPaths paths) : paths_(std::move(paths)) {}
 
     // Content scale of the screen (pixels per content unit); decides the "@2x" choice.
@@ -23,6 +23,8 @@ public:
 
     PixelsPtr pixels(const std::string& name) override;
     std::optional<Vec2> contentSize(const std::string& name) override;
+    const AssetFiles* assetFiles() const override { return this; }
+    std::optional<std::string> assetFile(const std::string& name) const override { return paths_.find(name); }
 
     // Full path of the file that serves the name at the current scale; nullopt if missing.
     std::optional<std::string> resolve(const std::string& name) const;

@@ -1,15 +1,14 @@
 #include "game/prompts/prompt_font.h"
 
-#include "engine/media/media.h"
 #include "engine/platform/font_settings.h"
 #include "engine/platform/fonts.h"
 #include "game/shell/game.h"
 
 namespace cw {
 std::string arciformFace(const Game& game) {
-    auto* media = dynamic_cast<const eng::Media*>(game.engine.stage.images());
-    if (!media) return {};
-    auto path = media->paths().find("settings/fonts.json");
+    const eng::AssetFiles* assets = game.engine.stage.assetFiles();
+    if (!assets) return {};
+    auto path = assets->assetFile("settings/fonts.json");
     if (!path) return {};
     return eng::fontFaceFile(*path, "Arciform");
 }

@@ -1,14 +1,12 @@
 #include "game/shell/emitters.h"
 
-#include "engine/media/media.h"
-
 namespace cw {
 
 std::unique_ptr<eng::Particles> newAssetParticles(const eng::Stage& stage, eng::Random& random) {
-    auto* media = dynamic_cast<const eng::Media*>(stage.images());
-    if (!media) return nullptr;
-    eng::AssetPaths paths = media->paths();
-    return std::make_unique<eng::Particles>([paths](const std::string& name) { return paths.find(name); }, random);
+    const eng::AssetFiles* assets = stage.assetFiles();
+    if (!assets) return nullptr;
+    return std::make_unique<eng::Particles>(
+        [assets](const std::string& name) { return assets->assetFile(name); }, random);
 }
 
 std::shared_ptr<eng::Emitter> newStoppedEmitter(eng::Particles* particles, eng::Random& random, eng::Group& parent,

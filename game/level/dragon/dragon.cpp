@@ -6,7 +6,6 @@
 #include "engine/core/easing.h"
 #include "engine/core/log.h"
 #include "engine/core/small_file.h"
-#include "engine/media/media.h"
 #include "game/level/level.h"
 
 namespace cw {
@@ -211,8 +210,8 @@ void installDragon(Level& L) {
 
     std::string json;
     try {
-        auto* media = dynamic_cast<eng::Media*>(L.h.engine.stage.images());
-        auto path = media ? media->paths().find(Dragon::kSkeletonFile) : std::nullopt;
+        const eng::AssetFiles* assets = L.h.engine.stage.assetFiles();
+        auto path = assets ? assets->assetFile(Dragon::kSkeletonFile) : std::nullopt;
         if (!path) throw std::runtime_error("no asset folder holds it");
         json = readFile(*path);
     } catch (const std::exception& e) {
