@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "game/shell/language_image.h"
+
 namespace cw {
 namespace {
 struct Row {
@@ -63,10 +65,8 @@ SplatSpot splatSpot(int layout, int splat) {
     return {p[0], p[1]};
 }
 
-std::string carBodyImage(int n, const std::string& language) {
-    std::string base = "images/washingobjects/object_mainbody_" + std::to_string(n);
-    if ((n == 2 || n == 10) && language == "de") base += "_de";
-    return base + ".png";
+std::string carBodyImage(int n, const std::string& language, eng::ImageSource* images) {
+    return languageImage(images, "images/washingobjects/object_mainbody_" + std::to_string(n), language);
 }
 
 }  // namespace cw

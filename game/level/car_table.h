@@ -2,6 +2,10 @@
 #include <array>
 #include <string>
 
+namespace eng {
+class ImageSource;
+}
+
 namespace cw {
 
 // One row of the car table `graphicslevelinfos`, in its column order. Positions are content units:
@@ -39,6 +43,6 @@ struct SplatSpot {
 SplatSpot splatSpot(int layout, int splat);
 
 // The car's image names; the body follows the language for the cars that carry a word.
-std::string carBodyImage(int objectnumber, const std::string& language);
+std::string carBodyImage(int objectnumber, const std::string& language, eng::ImageSource* images);
 
 }  // namespace cw

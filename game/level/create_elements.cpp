@@ -8,6 +8,7 @@
 #include "game/level/washing/washing.h"
 #include "game/shell/butterfly_sprite.h"
 #include "game/shell/images.h"
+#include "game/shell/language_image.h"
 
 namespace cw {
 namespace {
@@ -62,8 +63,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     }
     countupnowPrint();
     auto mo = namedImage(sceneView,
-                         h.language == "de" ? "images/levels_gfx/moveoutbutton_de.png"
-                                            : "images/levels_gfx/moveoutbutton_en.png",
+                         languageImage(h.engine.stage.images(), "images/levels_gfx/moveoutbutton", h.language, "_en"),
                          64, 64, 0);
     mo->x = 0.92f * W - soX;
     mo->y = 0.2f * H + soY;
@@ -250,7 +250,7 @@ void Level::buildCar(eng::Group& sceneView) {
     al_gfx.maintire2 = namedImage(*t2, wo + "object_tire_" + ns + "_2.png", car.tire2W, car.tire2H);
     al_gfx.tire_2_dirt =
         namedImage(*t2, wo + "object_tire_" + ns + "_2_dirt.png", car.tire2DirtW, car.tire2DirtH);
-    al_gfx.mainobject = namedImage(*carg, carBodyImage(n, h.language), car.bodyW, car.bodyH);
+    al_gfx.mainobject = namedImage(*carg, carBodyImage(n, h.language, h.engine.stage.images()), car.bodyW, car.bodyH);
     auto dirt = carg->make<eng::Group>();
     dirt->name = "dirtgroup";
     auto water = carg->make<eng::Group>();

@@ -20,7 +20,7 @@ Level1Scene::Level1Scene(Game& g) : GameScene(g, "level1") {
         .H = g.layout.H,
         .soX = g.layout.soX,
         .soY = g.layout.soY,
-        .language = g.globallanguage,
+        .language = g.textlanguage,
         .musicon = g.state.musicon,
         .nextscene = g.state.nextscene,
         .starcounter = g.state.starcounter,

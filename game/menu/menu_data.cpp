@@ -2,6 +2,7 @@
 
 #include "game/shell/game.h"
 #include "game/shell/images.h"
+#include "game/shell/language_image.h"
 
 namespace cw::mainmenu_load_data {
 namespace {
@@ -37,9 +38,8 @@ void arrowButton(MenuData& d, eng::Group& gui, const std::string& side, float x,
 
 }  // namespace
 
-std::string tileImage(int i, const std::string& language) {
-    const bool worded = i == 2 || i == 10 || i == 13;
-    return "images/mainmenu/lvlimg_" + std::to_string(i) + (worded && language == "de" ? "_de.png" : ".png");
+std::string tileImage(int i, const std::string& language, eng::ImageSource* images) {
+    return languageImage(images, "images/mainmenu/lvlimg_" + std::to_string(i), language);
 }
 
 float dotX(const Game& g, int i) { return g.layout.W / 2 + 8 + static_cast<float>(i - 7) * 19.2f; }
@@ -66,7 +66,7 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
 
     // The tiles wait in the view, transparent, until the carousel takes them.
     for (int i = 1; i <= kTiles; ++i) {
-        auto t = imageAt(view, tileImage(i, g.globallanguage), kTileW, kTileH, L.W / 2, L.H * 0.4f);
+        auto t = imageAt(view, tileImage(i, g.textlanguage, g.engine.stage.images()), kTileW, kTileH, L.W / 2, L.H * 0.4f);
         t->alpha = 0;
         t->fields["bonuslock"] = 0;
         t->fields["index"] = i;

@@ -9,6 +9,10 @@
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 
+namespace eng {
+class ImageSource;
+}
+
 namespace cw {
 
 class Game;
@@ -54,7 +58,7 @@ constexpr int kTiles = 13;
 constexpr float kTileW = 256, kTileH = 180;
 
 // The file of tile i (1..13); tiles 2, 10 and 13 carry words and have German twins.
-std::string tileImage(int i, const std::string& language);
+std::string tileImage(int i, const std::string& language, eng::ImageSource* images);
 // Where page dot i stands.
 float dotX(const Game& g, int i);
 float dotY(const Game& g);

@@ -2,6 +2,7 @@
 #include "game/prompts/grown_up_gate.h"
 
 #include "game/shell/game.h"
+#include "game/shell/language_image.h"
 
 namespace cw {
 namespace {
@@ -22,15 +23,14 @@ std::vector<eng::SpriteSequence> iconSequences() {
 
 }  // namespace
 
-BadgeChoice badgeChoice(int r, const std::string& language, const Layout& L) {
-    const std::string de = language == "de" ? "_de" : "";
+BadgeChoice badgeChoice(int r, const std::string& language, const Layout& L, eng::ImageSource* images) {
     const float bottom = L.H - L.soY;
     if (r >= 2 && r <= 4) {
         const std::string n = std::to_string(r - 1);
-        return {"werbung/werbeimg2" + de + ".png", 214, 194, 0.6f, "siblinggame" + n, L.soX + 84, bottom - 40,
+        return {languageImage(images, "werbung/werbeimg2", language), 214, 194, 0.6f, "siblinggame" + n, L.soX + 84, bottom - 40,
                 "siblinggame" + n, true};
     }
-    return {"werbung/werbeimg" + de + ".png", 73, 86, 1, "iconanim", L.soX + 29, bottom - 29, "developer", false};
+    return {languageImage(images, "werbung/werbeimg", language), 73, 86, 1, "iconanim", L.soX + 29, bottom - 29, "developer", false};
 }
 
 void PromoBadge::later(double ms, std::function<void(PromoBadge&)> fn) {
@@ -58,7 +58,7 @@ void PromoBadge::build(eng::Group& group, int r) {
     if (auto* audio = game_.services.audio)
         for (const char* s : {kNewGameSound, kSqueezeSound}) sounds_[s] = audio->load(s);
     r_ = r;
-    chosen_ = badgeChoice(r, game_.globallanguage, game_.layout);
+    chosen_ = badgeChoice(r, game_.textlanguage, game_.layout, game_.engine.stage.images());
     const auto& L = game_.layout;
 
     auto img = group.make<eng::Image>(chosen_.image, chosen_.width, chosen_.height);

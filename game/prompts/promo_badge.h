@@ -14,6 +14,10 @@
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 
+namespace eng {
+class ImageSource;
+}
+
 namespace cw {
 
 class Game;
@@ -31,7 +35,7 @@ struct BadgeChoice {
     std::string page;      // the settings' name of the page it opens
     bool siblingGame;
 };
-BadgeChoice badgeChoice(int r, const std::string& language, const Layout& layout);
+BadgeChoice badgeChoice(int r, const std::string& language, const Layout& layout, eng::ImageSource* images);
 
 // The small badge at the bottom-left corner of the menu that points to the maker's other games. Built
 // off-screen at each menu build; from the second showing on it slides in, and a touch squeaks and opens

@@ -1,3 +1,4 @@
+#include "tools/assetgen/words.h"
 #include "tools/assetgen/cars.h"
 
 #include <algorithm>
@@ -106,13 +107,13 @@ CarDef makeDef(int n) {
             d.outline = {18, 204, 16, 140, 78, 120, 140, 42, 330, 40, 392, 112, 486, 124, 498, 162, 496, 204};
             d.radius = {12, 30, 30, 46, 40, 36, 36, 24, 12};
             d.extra = [](cairo_t* cr) { roundedRect(cr, 206, 24, 68, 30, 8); };
-            d.details = [](Ctx& c, bool de) {
+            d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
                 band(cr, 2, 130, 44, hex(0x2f6fe0));
                 glass(cr, {150, 112, 172, 62, 240, 60, 240, 112});
                 glass(cr, {256, 112, 256, 58, 320, 58, 374, 112});
                 line(cr, 248, 64, 248, 196);
-                drawText(cr, de ? "POLIZEI" : "POLICE", 250, 152, 34, {1, 1, 1}, 3.5, 220);
+                drawText(cr, say(c.lang, "POLICE"), 250, 152, 34, {1, 1, 1}, 3.5, 220);
                 lamp(cr, 486, 142, 10, 12, hex(0xfff3a0));
                 roundedRect(cr, 12, 136, 14, 26, 6);
                 fillOutlined(cr, hex(0xff5a5a), 3);
@@ -283,13 +284,13 @@ CarDef makeDef(int n) {
                 roundedRect(cr, 30, 46, 300, 18, 6);
                 roundedRect(cr, 390, 20, 34, 14, 6);
             };
-            d.details = [](Ctx& c, bool de) {
+            d.details = [](Ctx& c, bool) {
                 cairo_t* cr = c.cr;
                 for (int k = 0; k < 9; ++k) line(cr, 44 + k * 34, 48, 44 + k * 34, 62, 4);
                 band(cr, 10, 168, 12, hex(0xf4f4f4));
                 roundedRect(cr, 28, 86, 290, 70, 12);
                 fillOutlined(cr, darker(hex(0xf0433a), 0.12), 3.5, 0.1);
-                drawText(cr, de ? "FEUERWEHR" : "FIRE", 173, 121, 40, hex(0xfff3a0), 3.5, 264);
+                drawText(cr, say(c.lang, "FIRE"), 173, 121, 40, hex(0xfff3a0), 3.5, 264);
                 glass(cr, {366, 46, 440, 46, 482, 110, 366, 110}, 10);
                 line(cr, 356, 46, 356, 196);
                 handle(cr, 380, 124);

@@ -1,3 +1,4 @@
+#include "tools/assetgen/words.h"
 #include "tools/assetgen/draw.h"
 
 #include <algorithm>
@@ -19,6 +20,10 @@ static std::map<std::string, Painter>& registry() {
     return r;
 }
 void registerPainter(const std::string& path, Painter p) { registry()[path] = std::move(p); }
+void registerInEveryLanguage(const std::string& stem, const Painter& p) {
+    for (const auto& tag : imageLanguages()) registerPainter(stem + "_" + tag + ".png", p);
+}
+
 const Painter* findPainter(const std::string& path) {
     auto it = registry().find(path);
     return it == registry().end() ? nullptr : &it->second;
@@ -212,10 +217,16 @@ void drawHeart(cairo_t* cr, double cx, double cy, double s, RGB c, double outlin
     fillOutlined(cr, c, outline, 0.4);
 }
 
+namespace {
+thread_local const char* textFamily = "Comfortaa";
+}
+
+void setTextFace(const char* family) { textFamily = family; }
+
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, RGB fill, double outline,
               double maxW, RGB outlineColor) {
     cairo_save(cr);
-    cairo_select_font_face(cr, "Comfortaa", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, textFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);

@@ -29,10 +29,13 @@ struct Ctx {
     double scale;  // device pixels per content unit
     const Entry& entry;
     bool de;  // the German variant is being drawn
+    std::string lang = "en";  // the language of the words drawn (file-name tag: "de", "ja", "zh-Hant")
 };
 
 using Painter = std::function<void(Ctx&)>;
 void registerPainter(const std::string& path, Painter p);
+// The painter of a word-carrying image again for every other language: stem + "_" + tag + ".png".
+void registerInEveryLanguage(const std::string& stem, const Painter& p);
 const Painter* findPainter(const std::string& path);
 // Each painting file registers its painters in one function, called once from main.
 void registerShellPainters();
@@ -65,6 +68,9 @@ void drawCloud(cairo_t* cr, double x, double y, double w, double h, double outli
 void drawHeart(cairo_t* cr, double cx, double cy, double s, RGB c, double outline);
 
 // Bold rounded lettering centred on (cx, cy), fitted into maxW if given; outlined for readability.
+// The face drawText uses on this thread: one whose letters cover the script of the words being drawn.
+void setTextFace(const char* family);
+
 void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double size, RGB fill,
               double outline, double maxW = 0, RGB outlineColor = {0.18, 0.14, 0.25});
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/words.h"
 #include "tools/assetgen/app_icon.h"
 #include "tools/assetgen/audio.h"
 #include "tools/assetgen/contact_sheet.h"
@@ -52,7 +53,8 @@ bool renderImage(const Entry& e, bool twin, const std::string& outDir, std::stri
     double scale = double(pw) / e.width;
     cairo_scale(cr, scale, scale);
     bool de = e.path.find("_de.") != std::string::npos;
-    Ctx c{cr, double(e.width), double(e.height), scale, e, de};
+    Ctx c{cr, double(e.width), double(e.height), scale, e, de, languageOfPath(e.path)};
+    setTextFace(textFace(c.lang));
     (*p)(c);
     cairo_destroy(cr);
     std::string path = outDir + "/" + (twin ? twinPath(e.path) : e.path);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/assetgen/words.h"
 #include "tools/assetgen/cars.h"
 #include "tools/assetgen/draw.h"
 
@@ -196,13 +197,13 @@ void paintTile(Ctx& c, int n) {
     if (n == 13) {  // the rating tile
         for (int k = 0; k < 5; ++k) drawStar(cr, 48 + k * 40, 78 + (k % 2 ? -8 : 8), 20, hex(0xffd23f), 3);
         drawHeart(cr, c.w / 2, 126, 14, hex(0xff5a7a), 3);
-        drawText(cr, c.de ? "Bewerte uns!" : "Rate us!", c.w / 2, 34, 26, {1, 1, 1}, 3.5, 220);
+        drawText(cr, say(c.lang, "Rate us!"), c.w / 2, 34, 26, {1, 1, 1}, 3.5, 220);
         return;
     }
     cairo_save(cr);
     cairo_translate(cr, c.w / 2 - 256 * 0.44, 176 - 256 * 0.44 - 12);
     cairo_scale(cr, 0.44, 0.44);
-    Ctx inner{cr, 512, 256, c.scale * 0.44, c.entry, c.de};
+    Ctx inner{cr, 512, 256, c.scale * 0.44, c.entry, c.de, c.lang};
     drawWholeCar(inner, n, c.de);
     cairo_restore(cr);
     // a small number badge in the corner helps counting cars
@@ -217,8 +218,10 @@ void registerCarPainters() {
     for (int n = 1; n <= 12; ++n) {
         std::string s = std::to_string(n);
         registerPainter(W + "object_mainbody_" + s + ".png", [n](Ctx& c) { drawCarBody(c, n, false); });
-        if (n == 2 || n == 10)
+        if (n == 2 || n == 10) {
             registerPainter(W + "object_mainbody_" + s + "_de.png", [n](Ctx& c) { drawCarBody(c, n, true); });
+            registerInEveryLanguage(W + "object_mainbody_" + s, [n](Ctx& c) { drawCarBody(c, n, false); });
+        }
         registerPainter(W + "object_mask_" + s + ".png", [n](Ctx& c) { paintMask(c, n); });
         for (int w = 1; w <= 2; ++w) {
             std::string base = W + "object_tire_" + s + "_" + std::to_string(w);
@@ -238,7 +241,10 @@ void registerCarPainters() {
     for (int i = 1; i <= 13; ++i) {
         std::string base = "images/mainmenu/lvlimg_" + std::to_string(i);
         registerPainter(base + ".png", [i](Ctx& c) { paintTile(c, i); });
-        if (i == 2 || i == 10 || i == 13) registerPainter(base + "_de.png", [i](Ctx& c) { paintTile(c, i); });
+        if (i == 2 || i == 10 || i == 13) {
+            registerPainter(base + "_de.png", [i](Ctx& c) { paintTile(c, i); });
+            registerInEveryLanguage(base, [i](Ctx& c) { paintTile(c, i); });
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/assetgen/words.h"
 #include "tools/assetgen/draw.h"
 #include "tools/assetgen/icons.h"
 
@@ -209,7 +210,7 @@ void paintMoveOut(Ctx& c) {
     cairo_t* cr = c.cr;
     circlePath(cr, 32, 32, 29);
     fillOutlined(cr, hex(0x4cc552), 3, 0.45);
-    drawText(cr, c.de ? "LOS!" : "GO!", 30, 24, 17, {1, 1, 1}, 2.5, 44);
+    drawText(cr, say(c.lang, "GO!"), 30, 24, 17, {1, 1, 1}, 2.5, 44);
     drawArrow(cr, 16, 44, 50, 9, hex(0xffd23f));
 }
 
@@ -266,6 +267,7 @@ void registerLevelPainters() {
     registerPainter("images/tools/action_tool_5_mask@2x.png", paintMagnifierMask);
     registerPainter(L + "moveoutbutton_en.png", paintMoveOut);
     registerPainter(L + "moveoutbutton_de.png", paintMoveOut);
+    registerInEveryLanguage(L + "moveoutbutton", paintMoveOut);
     registerPainter(L + "ufo.png", paintUfo);
 }
 

@@ -2,7 +2,9 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "tools/assetgen/words.h"
 #include "tools/assetgen/cars.h"
 #include "tools/assetgen/draw.h"
 #include "tools/assetgen/icons.h"
@@ -168,7 +170,7 @@ void paintPopup(Ctx& c) {
     fillOutlined(cr, hex(0xfff6e0), 5, 0.15);
     roundedRect(cr, 30, 16, c.w - 60, 44, 20);
     fillOutlined(cr, hex(0x4fb3ff), 4, 0.35);
-    drawText(cr, c.de ? "Einstellungen" : "Settings", c.w / 2, 38, 24, {1, 1, 1}, 3, c.w - 90);
+    drawText(cr, say(c.lang, "Settings"), c.w / 2, 38, 24, {1, 1, 1}, 3, c.w - 90);
     // music note for the sound row, star for the reset row
     cairo_save(cr);
     cairo_translate(cr, 30, 92);
@@ -200,7 +202,7 @@ void paintSoundButton(Ctx& c, bool on) {
         cairo_line_to(cr, 38, 34);
         cairo_stroke(cr);
     }
-    const char* word = on ? (c.de ? "AN" : "ON") : (c.de ? "AUS" : "OFF");
+    const std::string word = say(c.lang, on ? "ON" : "OFF");
     drawText(cr, word, 32, 51, 11, {1, 1, 1}, 2, 40);
 }
 
@@ -267,10 +269,9 @@ void paintHelpScreen(Ctx& c) {
     cairo_paint(cr);
     roundedRect(cr, 60, 40, 450, 280, 30);
     fillOutlined(cr, hex(0xfff6e0), 5, 0.1);
-    drawText(cr, c.de ? "So geht's" : "How to play", 285, 68, 26, hex(0xff9a3c), 3, 300);
+    drawText(cr, say(c.lang, "How to play"), 285, 68, 26, hex(0xff9a3c), 3, 300);
     // three steps: tap a car, pick a tool, rub the car clean
     const char* en[] = {"Tap a car", "Pick a tool", "Rub it clean!"};
-    const char* de[] = {"Tippe ein Auto", "Nimm ein Werkzeug", "Wasche es sauber!"};
     for (int k = 0; k < 3; ++k) {
         double x = 140 + k * 145;
         roundedRect(cr, x - 60, 100, 120, 130, 20);
@@ -278,7 +279,7 @@ void paintHelpScreen(Ctx& c) {
         circlePath(cr, x - 52, 106, 16);
         fillOutlined(cr, hex(0xffd23f), 3, 0.4);
         drawText(cr, std::to_string(k + 1), x - 52, 106, 18, {1, 1, 1}, 2.5);
-        drawText(cr, c.de ? de[k] : en[k], x, 255, 15, kInk, 0, 130);
+        drawText(cr, say(c.lang, en[k]), x, 255, 15, kInk, 0, 130);
     }
     // A car as it stands on the carousel, centred at (cx, cy) and w units wide.
     auto car = [&c, cr](int n, double cx, double cy, double w) {
@@ -286,7 +287,7 @@ void paintHelpScreen(Ctx& c) {
         cairo_save(cr);
         cairo_translate(cr, cx - 256 * k, cy - 128 * k);
         cairo_scale(cr, k, k);
-        Ctx inner{cr, 512, 256, c.scale * k, c.entry, c.de};
+        Ctx inner{cr, 512, 256, c.scale * k, c.entry, c.de, c.lang};
         drawWholeCar(inner, n, c.de);
         cairo_restore(cr);
     };
@@ -334,7 +335,7 @@ void paintBadge(Ctx& c, bool big) {
     if (big) {
         roundedRect(cr, 4, 4, c.w - 8, c.h - 8, 26);
         fillOutlined(cr, hex(0xa66bff), 5, 0.35);
-        drawText(cr, c.de ? "Neues Spiel!" : "New game!", c.w / 2, 30, 24, hex(0xffd23f), 3, c.w - 30);
+        drawText(cr, say(c.lang, "New game!"), c.w / 2, 30, 24, hex(0xffd23f), 3, c.w - 30);
         roundedRect(cr, 140 - 50, 127 - 50, 100, 100, 20);
         fillOutlined(cr, {1, 1, 1}, 4, 0.1);
         drawStar(cr, 46, 92, 17, hex(0xffd23f), 2.5);
@@ -343,7 +344,7 @@ void paintBadge(Ctx& c, bool big) {
     } else {
         roundedRect(cr, 3, 3, c.w - 6, c.h - 6, 16);
         fillOutlined(cr, hex(0x4fb3ff), 3.5, 0.35);
-        drawText(cr, c.de ? "Mehr" : "More", c.w / 2, 17, 14, {1, 1, 1}, 2, c.w - 12);
+        drawText(cr, say(c.lang, "More"), c.w / 2, 17, 14, {1, 1, 1}, 2, c.w - 12);
         roundedRect(cr, 29 - 26, 57 - 26, 52, 52, 10);
         fillOutlined(cr, {1, 1, 1}, 2.5, 0.1);
         drawStar(cr, 63, 44, 6, hex(0xffd23f), 1.5);
@@ -357,6 +358,9 @@ void registerMenuPainters() {
     registerPainter(M + "menusky.jpg", paintSky);
     registerPainter(M + "menubackground.png", paintLandscape);
     registerPainter(M + "sun2.png", paintSun);
+    // The plain file, the German one, then one for each other language.
+    std::vector<std::string> suffixes = {"", "_de"};
+    for (const auto& tag : imageLanguages()) suffixes.push_back("_" + tag);
     registerPainter(M + "sun.png", paintSunRays);
     const int clouds[][2] = {{147, 62}, {196, 78}, {121, 56}, {201, 68}};
     for (int k = 0; k < 4; ++k)
@@ -373,14 +377,14 @@ void registerMenuPainters() {
     registerPainter(M + "helparrow.png", paintHelpArrow);
     registerPainter(M + "taparrow.png", paintTapArrow);
     registerPainter(M + "btn_settings.png", paintGear);
-    for (std::string suffix : {"", "_de"}) {
+    for (const std::string& suffix : suffixes) {
         registerPainter(S + "popup" + suffix + ".png", paintPopup);
         registerPainter(S + "soundon" + suffix + ".png", [](Ctx& c) { paintSoundButton(c, true); });
         registerPainter(S + "soundoff" + suffix + ".png", [](Ctx& c) { paintSoundButton(c, false); });
         registerPainter(S + "rate" + suffix + ".png",
-                        [](Ctx& c) { paintWideButton(c, hex(0xff9a3c), c.de ? "Bewerten" : "Rate", true, false); });
+                        [](Ctx& c) { paintWideButton(c, hex(0xff9a3c), say(c.lang, "Rate"), true, false); });
         registerPainter(S + "setstartozero" + suffix + ".png", [](Ctx& c) {
-            paintWideButton(c, hex(0x4fb3ff), c.de ? "Zur\u00fccksetzen" : "Reset", false, true);
+            paintWideButton(c, hex(0x4fb3ff), say(c.lang, "Reset"), false, true);
         });
     }
     registerPainter(S + "selection2.png", paintSelection);
@@ -390,7 +394,8 @@ void registerMenuPainters() {
     registerPainter(M + "helpscreens/closebutton.png", [](Ctx& c) { paintCross(c, hex(0xff6b6b)); });
     registerPainter(M + "helpscreens/helpscreen_en.png", paintHelpScreen);
     registerPainter(M + "helpscreens/helpscreen_de.png", paintHelpScreen);
-    for (std::string suffix : {"", "_de"}) {
+    registerInEveryLanguage(M + "helpscreens/helpscreen", paintHelpScreen);
+    for (const std::string& suffix : suffixes) {
         registerPainter("werbung/werbeimg2" + suffix + ".png", [](Ctx& c) { paintBadge(c, true); });
         registerPainter("werbung/werbeimg" + suffix + ".png", [](Ctx& c) { paintBadge(c, false); });
     }

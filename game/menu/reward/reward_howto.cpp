@@ -7,6 +7,7 @@
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_part.h"
 #include "game/menu/menu_scene.h"
+#include "game/shell/language_image.h"
 #include "game/shell/star_file.h"
 
 namespace cw {
@@ -166,8 +167,8 @@ struct Extras : MenuPart<Extras> {
         });
 
         buildShade(gui);
-        const std::string picture = g.globallanguage == "de" ? "images/mainmenu/helpscreens/helpscreen_de.png"
-                                                             : "images/mainmenu/helpscreens/helpscreen_en.png";
+        const std::string picture =
+            languageImage(g.engine.stage.images(), "images/mainmenu/helpscreens/helpscreen", g.textlanguage, "_en");
         auto screen = gui.make<eng::Image>(picture, 570, 360);
         screen->x = L.W / 2;
         screen->y = L.H / 2;

@@ -8,6 +8,7 @@
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_scene.h"
 #include "game/shell/images.h"
+#include "game/shell/language_image.h"
 
 namespace cw {
 
@@ -280,9 +281,8 @@ void installSettingsPanel(MainMenuScene& menu) {
     Game& g = menu.game;
     auto& d = menu.data;
     const auto& L = g.layout;
-    const bool de = g.globallanguage == "de";
-    auto local = [de](const std::string& base) {
-        return "images/settings/" + base + (de ? "_de.png" : ".png");
+    auto local = [&g](const std::string& base) {
+        return languageImage(g.engine.stage.images(), "images/settings/" + base, g.textlanguage);
     };
     auto panel = std::make_shared<Panel>(menu);
 

@@ -50,10 +50,6 @@ TEST(CarTable, RowsFollowTheTable) {
     EXPECT_STREQ(graphicslevelinfos(11).fumesEmitter, "carfumes4.json");
     EXPECT_EQ(graphicslevelinfos(11).shadow, 3);
     EXPECT_EQ(carsound(8).volume25, 0.2f);
-    EXPECT_EQ(carBodyImage(2, "de"), "images/washingobjects/object_mainbody_2_de.png");
-    EXPECT_EQ(carBodyImage(10, "de"), "images/washingobjects/object_mainbody_10_de.png");
-    EXPECT_EQ(carBodyImage(3, "de"), "images/washingobjects/object_mainbody_3.png");
-    EXPECT_EQ(carBodyImage(2, "en"), "images/washingobjects/object_mainbody_2.png");
     EXPECT_THROW(graphicslevelinfos(13), std::out_of_range);
 }
 
