@@ -63,7 +63,7 @@ const std::map<std::string, Row>& table() {
         {"FIRE", {"FEUERWEHR", "POMPIERS", "BOMBEROS", "BOMBEIROS", "消防", "消防", "BRAND", "PALOKUNTA", "POMPIERI",
                   "消防", "소방", "BRANDWEER", "BRANN", "POMPIERI", "ПОЖАРНЫЕ", "BRANDKÅR", "ดับเพลิง", "HASIČI",
                   "İTFAİYE", "CỨU HỎA", "STRAŻ"}},
-        {"GO!", {"LOS!", "ALLEZ !", "¡VAMOS!", "VAI!", "出发！", "出發！", "KØR!", "AJA!", "VIA!", "しゅっぱつ！", "출발!",
+        {"GO!", {"LOS!", "ALLEZ !", "¡VAMOS!", "VAI!", "出发！", "出發！", "KØR!", "AJA!", "VIA!", "いこう！", "출발!",
                  "RIJ!", "KJØR!", "PORNIM!", "ВПЕРЁД!", "KÖR!", "ไปเลย!", "JEDEME!", "HADİ!", "ĐI NÀO!", "JEDŹ!"}},
     };
     return t;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/media/media.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace cw::test {
@@ -285,6 +286,9 @@ TEST_F(LevelTest, GermanBodiesAndTheSaucerFollowTheCar) {
                  {9, "de", "images/washingobjects/object_mainbody_9.png", true},
                  {11, "en", "images/washingobjects/object_mainbody_11.png", false},
                  {12, "de", "images/washingobjects/object_mainbody_12.png", false}};
+    // The body's language file is looked up among the built images.
+    eng::Media media{eng::AssetPaths({CARWASH_ASSET_DIR})};
+    engine.stage.setImageSource(&media);
     for (const Case& c : cases) {
         build(c.car, c.lang);
         EXPECT_EQ(level->al_gfx.mainobject.lock()->file(), c.body);
@@ -307,6 +311,7 @@ TEST_F(LevelTest, GermanBodiesAndTheSaucerFollowTheCar) {
         level->deletestuff();
         view->removeSelf();
     }
+    engine.stage.setImageSource(nullptr);
     level.reset();
 }
 

@@ -631,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadgeCase{2, "en", "werbung/werbeimg2.png", 214, 0.6f, "siblinggame1", {5}, 84, 40, "siblinggame1", true},
         BadgeCase{3, "de", "werbung/werbeimg2_de.png", 214, 0.6f, "siblinggame2", {24}, 84, 40, "siblinggame2",
                   true},
-        BadgeCase{4, "fr", "werbung/werbeimg2.png", 214, 0.6f, "siblinggame3", {8}, 84, 40, "siblinggame3", true},
+        BadgeCase{4, "fr", "werbung/werbeimg2_fr.png", 214, 0.6f, "siblinggame3", {8}, 84, 40, "siblinggame3", true},
         BadgeCase{5, "de", "werbung/werbeimg_de.png", 73, 1, "iconanim", kAnim, 29, 29, "developer", false}),
     [](const auto& info) { return "r" + std::to_string(info.param.r) + "_" + info.param.lang; });
 
