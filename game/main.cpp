@@ -37,7 +37,13 @@ int main(int argc, char** argv) {
         script = std::move(ps.events);
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page's loop runs on after main has given the page back (unwinding main's frame): the app and the
+    // game must outlive it.
+    static eng::App app(o);
+#else
     eng::App app(o);
+#endif
     std::string error;
     if (!app.init(&error)) return badCommandLine(error);
 
@@ -51,9 +57,13 @@ int main(int argc, char** argv) {
     services.alerts = app.alerts.get();
     services.adNetwork = app.adNetwork.get();
     services.physics = app.physics.get();
+#ifdef __EMSCRIPTEN__
+    static cw::Game game(app.engine, std::move(services));
+#else
     cw::Game game(app.engine, std::move(services));
+#endif
     app.setClearColor(game.backgroundColor);
-    app.gameDump = [&game] { return game.dump(); };
+    app.gameDump = [g = &game] { return g->dump(); };
 
     cw::registerScenes(game);
     game.start();

@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/app/asset_folders.h"
 #include "engine/app/realtime.h"
@@ -19,6 +25,10 @@
 namespace eng {
 
 namespace {
+
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
 
 uint64_t seedFrom(const Options& o) {
     if (o.seed) return *o.seed;
@@ -55,6 +65,20 @@ struct App::Hooks {
     SystemHook system;
     PhysicsHook physics;
 };
+
+#ifdef __EMSCRIPTEN__
+namespace {
+App* webApp = nullptr;
+}  // namespace
+
+// The page asks for the state dump (its tests read the game through it); the caller frees the text.
+extern "C" EMSCRIPTEN_KEEPALIVE char* carwash_dump() {
+    std::string s = webApp ? webApp->dump().dump() : std::string("null");
+    char* out = static_cast<char*>(std::malloc(s.size() + 1));
+    if (out) std::memcpy(out, s.c_str(), s.size() + 1);
+    return out;
+}
+#endif
 
 App::App(Options o)
     : options(std::move(o)),
@@ -280,6 +304,8 @@ nlohmann::json App::dump() {
         }
     }
     out["channels"] = channels;
+    // Wall-clock figures only where frames are shown for real: headless dumps stay the same run after run.
+    if (!options.headless) out["frameMs"] = frameSummary_.take();
     if (renderer_ && frameDrawn_) {
         FrameStats st = renderer_->lastStats();
         out["render"] = {{"drawCalls", st.drawCalls}, {"pixels", st.pixels}};
@@ -302,24 +328,35 @@ int App::runRealTime() {
         void focus(bool gained) override { app.setFocused(gained); }
         App& app;
         Sink(Engine& e, App& a) : engine(e), app(a) {}
-    } sink(engine, *this);
+    };
+    // The hooks own what they share: in the browser the loop outlives this call.
+    auto sink = std::make_shared<Sink>(engine, *this);
+    auto frameStart = std::make_shared<std::chrono::steady_clock::time_point>();
     RealtimeHooks h;
-    h.poll = [&](InputSink&) {
-        pollSdlEvents(*window_, sink);
+    h.poll = [this, sink, frameStart](InputSink&) {
+        *frameStart = std::chrono::steady_clock::now();
+        pollSdlEvents(*window_, *sink);
         syncScreen();
     };
-    h.step = [&](double ms) {
+    h.step = [this, frameStart](double ms) {
         stepDrawPresent(ms);
+        frameSummary_.add(msSince(*frameStart));
         return engine.clock.nowMs();
     };
-    // Nothing moves in the background: a few frames a second keep the window painted.
-    h.draw = [&] {
+    h.draw = [this] {
+#ifndef __EMSCRIPTEN__
+        // Nothing moves in the background: a few frames a second keep the window painted. (A browser stops
+        // the frames of a hidden page itself, and a delay there would only spin.)
         if (engine.suspended()) SDL_Delay(100);
+#endif
     };
-    h.done = [&] {
-        return sink.closed || engine.quitRequested() ||
+    h.done = [this, sink] {
+        return sink->closed || engine.quitRequested() ||
                (options.exitAfterMs && engine.clock.nowMs() >= *options.exitAfterMs);
     };
+#ifdef __EMSCRIPTEN__
+    webApp = this;
+#endif
     runRealtimeLoop(h, window_->refreshRate());
     return 0;
 }

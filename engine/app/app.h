@@ -9,6 +9,7 @@
 #include "engine/app/frame_times.h"
 #include "engine/app/options.h"
 #include "engine/app/script.h"
+#include "engine/core/frame_summary.h"
 #include "engine/audio/audio.h"
 #include "engine/media/media.h"
 #include "engine/physics/physics_world.h"
@@ -101,6 +102,7 @@ private:
     // A step that drew no frame (headless) frees the decoded pixels at once; textures wait for a frame.
     void releaseAfterUndrawnStep();
     Color clearColor_{0.957f, 1.0f, 1.0f, 1.0f};
+    FrameSummary frameSummary_;  // of the frames shown since the last dump (in a window or a page)
 };
 
 }  // namespace eng

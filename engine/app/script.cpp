@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/small_file.h"
@@ -11,8 +12,17 @@ namespace eng {
 namespace {
 
 bool number(const std::string& s, double& out) {
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library reads no floating point with from_chars; strtod in the C locale reads
+    // the same plain decimals once what from_chars refuses (space, sign, hex) is turned away first.
+    if (s.empty() || s.find_first_of(" \t+xXpP") != std::string::npos) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+#else
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+#endif
 }
 
 bool wholeNumber(const std::string& s, int& out) {

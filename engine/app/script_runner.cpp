@@ -142,6 +142,8 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
             const auto now = std::chrono::steady_clock::now();
             if (frameTimes_.isOpen() || !shownOnce || now - lastShown >= std::chrono::microseconds(1000000 / 60)) {
                 stepDrawPresent(Clock::kFixedStepMs);
+                // A shown frame's wall time: its step and its draw.
+                frameSummary_.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count());
                 lastShown = std::chrono::steady_clock::now();
                 shownOnce = true;
             } else {

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/platform/storage_sync.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -113,6 +114,7 @@ bool Documents::writeWhole(const std::string& name, const std::string& content) 
         ::fsync(dfd);
         ::close(dfd);
     }
+    syncStorage();
     failing_ = false;
     if (trace_) trace_->write("file.write", {{"path", name}, {"content", content}});
     return true;

@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -36,6 +39,12 @@ bool Pages::open(const std::string& url) {
     if (trace_) trace_->write("url.open", {{"url", url}});
     if (scripted_) return true;
 
+#ifdef __EMSCRIPTEN__
+    // In the browser a page opens in a new tab, away from the game's own; the address is passed as data.
+    // (the tap that asked for it is a moment old, so the browser still counts it as the child's gesture).
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#else
     std::vector<char*> argv{opener_.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -45,6 +54,7 @@ bool Pages::open(const std::string& url) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void Pages::reap() {

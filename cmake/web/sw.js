@@ -1,0 +1,17 @@
+// Keeps the game's files for offline play: the network first (so an update arrives), the copy when there is
+// no network.
+var CACHE = "carwash";
+self.addEventListener("install", function (e) { self.skipWaiting(); });
+self.addEventListener("activate", function (e) { e.waitUntil(self.clients.claim()); });
+self.addEventListener("fetch", function (e) {
+  if (e.request.method !== "GET") return;
+  e.respondWith(fetch(e.request).then(function (r) {
+    if (r.ok) {
+      var copy = r.clone();
+      caches.open(CACHE).then(function (c) { c.put(e.request, copy); });
+    }
+    return r;
+  }).catch(function () {
+    return caches.open(CACHE).then(function (c) { return c.match(e.request, { ignoreSearch: true }); });
+  }));
+});
