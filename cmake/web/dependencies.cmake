@@ -4,6 +4,10 @@ if(NOT IS_DIRECTORY "${CARWASH_WEB_PREFIX}/lib")
   message(FATAL_ERROR "CARWASH_WEB_PREFIX (${CARWASH_WEB_PREFIX}) holds no libraries: run cmake/web/build-libs.sh")
 endif()
 set(web_lib "${CARWASH_WEB_PREFIX}/lib")
+# pkg-config sees the web prefix only: optional host libraries (X11) are simply not found.
+set(ENV{PKG_CONFIG_LIBDIR} "${web_lib}/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+find_package(PkgConfig REQUIRED)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE "${CARWASH_WEB_PREFIX}/include/SDL2")

@@ -77,8 +77,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string* error)
         SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "com.example.carwash");
         // With no display server only the console's own driver could show a window; left to itself SDL
         // would end on a driver that shows nothing.
+#ifdef __EMSCRIPTEN__
+        const bool noServer = false;  // the page's canvas is the display
+#else
         const bool noServer = !o.headless && !std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
                               !std::getenv("WAYLAND_DISPLAY");
+#endif
         if (noServer) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
         const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (noServer) SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
