@@ -69,15 +69,18 @@ def pace(browser):
 
 
 def desktop_frames(carwash, out):
-    """The same two phases in the desktop build, in a window under Xvfb (scripted, each frame drawn)."""
+    """The same two phases in the desktop build, in a window under Xvfb. A scripted run shows a frame at most
+    60 times a wall second and steps content between them, so each phase is a minute of content to give
+    enough shown frames (each one a step and a draw, as in the page)."""
     script = os.path.join(out, "desktop.txt")
+    sweep = "120 100 360 100 360 180 120 180 120 120 340 120 340 160 140 160"
     with open(script, "w") as f:
-        f.write("9000 dump " + os.path.join(out, "desktop-intro.json") + "\n"
-                "11000 dump " + os.path.join(out, "desktop-menu.json") + "\n"
-                "11100 tap 240 128\n"
-                "16500 dump " + os.path.join(out, "desktop-enter.json") + "\n"
-                "16600 path 7000 120 100 360 100 360 180 120 180 120 120 340 120 340 160 140 160\n"
-                "23600 dump " + os.path.join(out, "desktop-foam.json") + "\n23700 quit\n")
+        f.write(f"9000 dump {out}/desktop-intro.json\n"
+                f"69000 dump {out}/desktop-menu.json\n"
+                "69100 tap 240 128\n"
+                f"76500 dump {out}/desktop-enter.json\n"
+                f"76600 path 60000 {' '.join([sweep] * 8)}\n"
+                f"136600 dump {out}/desktop-foam.json\n136700 quit\n")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", carwash, "--script", script, "--seed", "3",
                     "--window", f"{PHONE_LONG}x{PHONE_SHORT}", "--data-dir", os.path.join(out, "desktop-data")],
