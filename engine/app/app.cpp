@@ -343,13 +343,13 @@ int App::runRealTime() {
         frameSummary_.add(msSince(*frameStart));
         return engine.clock.nowMs();
     };
-    h.draw = [this] {
 #ifndef __EMSCRIPTEN__
-        // Nothing moves in the background: a few frames a second keep the window painted. (A browser stops
-        // the frames of a hidden page itself, and a delay there would only spin.)
+    // Nothing moves in the background: a few frames a second keep the window painted. (A browser stops the
+    // frames of a hidden page itself, and a delay there would only spin.)
+    h.draw = [this] {
         if (engine.suspended()) SDL_Delay(100);
-#endif
     };
+#endif
     h.done = [this, sink] {
         return sink->closed || engine.quitRequested() ||
                (options.exitAfterMs && engine.clock.nowMs() >= *options.exitAfterMs);
