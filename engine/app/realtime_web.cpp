@@ -1,6 +1,6 @@
 #include <emscripten.h>
 
-#include "engine/render/gl/realtime.h"
+#include "engine/app/realtime.h"
 
 namespace eng {
 namespace {
