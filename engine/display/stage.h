@@ -27,8 +27,6 @@ public:
     virtual std::optional<Vec2> contentSize(const std::string& name) = 0;
     // The asset folders the images come from; null when they come from none (test doubles).
     virtual const AssetFiles* assetFiles() const { return nullptr; }
-    // Whether the asset exists, asked without reporting it missing (for optional variants of an image).
-    virtual bool has(const std::string& name) { return contentSize(name).has_value(); }
 };
 
 // Something that advances with time inside the tree (sprites, emitters, skeleton views).

@@ -25,7 +25,6 @@ class Media : public ImageSource, public AssetFiles {
     std::optional<Vec2> contentSize(const std::string& name) override;
     const AssetFiles* assetFiles() const override { return this; }
     std::optional<std::string> assetFile(const std::string& name) const override { return paths_.find(name); }
-    bool has(const std::string& name) override { return paths_.find(name).has_value(); }
 
     // Full path of the file that serves the name at the current scale; nullopt if missing.
     std::optional<std::string> resolve(const std::string& name) const;
