@@ -7,7 +7,7 @@
 
 #include "bench/level_rig.h"
 #include "game/level/level.h"
-#include "game/level/washing/washing.h"
+#include "game/level/tools/toolbox.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct FoamedCar : bench::LevelRig {
         engine.runUntil(4500);
         // The sponge lays every foam item over the body, as a child's strokes would.
         auto& sponge = *level->toolgroups[0].lock();
-        for (int i = 0; level->foamitems.size() < cw::Washing::kMaxFoam; ++i) {
+        for (int i = 0; level->foamitems.size() < cw::Foam::kMaxFoam; ++i) {
             sponge.x = float(130 + (i * 37) % 220);
             sponge.y = float(80 + (i * 23) % 110);
             level->showeffect(sponge, eng::TouchPhase::Moved);
@@ -39,13 +39,13 @@ struct FoamedCar : bench::LevelRig {
 // because the pass is measured on the same, unchanged car each time).
 void BM_FoamPass(benchmark::State& st) {
     FoamedCar car;
-    cw::Washing& w = *car.level->washing;
+    cw::Toolbox& w = car.level->tools;
     const bool brushing = st.range(0) == 1;
     auto circle = car.level->al_gfx.CO_circle_1.lock();
     // The falling water over the middle of the foam, or the spinning brush there.
     circle->x = 240;
     circle->y = 150;
-    car.level->collisioncheck = true;
+    car.level->tools.collisioncheck = true;
     if (!brushing) car.level->currenttool = 2;
     std::vector<float> alphas;
     for (auto& r : car.level->foamitems) alphas.push_back(r.lock()->alpha);
@@ -57,7 +57,7 @@ void BM_FoamPass(benchmark::State& st) {
     }
     st.counters["foam"] = double(car.level->foamitems.size());
     st.counters["bubbles"] = double(car.level->washbubbles.size());
-    st.counters["spinning"] = w.brushSpinning() ? 1 : 0;
+    st.counters["spinning"] = w.brush.brushSpinning() ? 1 : 0;
 }
 BENCHMARK(BM_FoamPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -66,7 +66,7 @@ BENCHMARK(BM_FoamPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_BrushingFrame(benchmark::State& st) {
     FoamedCar car;
     auto& brush = *car.level->toolgroups[3].lock();
-    car.level->collisioncheck = true;
+    car.level->tools.collisioncheck = true;
     float x = 160;
     for (auto _ : st) {
         x = x > 320 ? 160 : x + 1;

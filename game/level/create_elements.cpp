@@ -3,9 +3,7 @@
 
 #include "game/level/aquarium/aquarium.h"
 #include "game/level/level.h"
-#include "game/level/magnifier/magnifier.h"
 #include "game/level/shows/shows.h"
-#include "game/level/washing/washing.h"
 #include "game/shell/butterfly_sprite.h"
 #include "game/shell/images.h"
 #include "game/shell/language_image.h"
@@ -87,8 +85,8 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     buildSplats(sceneView);
 
     // 10. The ten tools, then the tool-7 drops into the dirt; the GUI to the front.
-    buildTools(sceneView);
-    if (auto dg = al_groups.dirtgroup.lock()) al_gfx.tropfen = emitter(*dg, "tropfen.json");
+    tools.build(sceneView);
+    tools.drip.buildDrops();
     gui.toFront();
 
     // 11. Helper hand, shimmer fills, start-up timers, bonus-star group, drive-in, per-frame pass.
@@ -118,7 +116,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
         if (t1 && t2) moveobjectonscreen(*c, *t1, *t2, star);
     }
     timer(4000, [this] { createandshowbonusstar(); });
-    runtimelistenerId = h.engine.frameListeners.add([this](double now) { runtimelistener(now); }, this,
+    runtimelistenerId = h.engine.frameListeners.add([this](double now) { tools.runtimelistener(now); }, this,
                                                     eng::Liveness(alive_));
 
     // 12. The special shows' layers go here; the butterfly rests; soot on top; the completion check.
@@ -385,122 +383,6 @@ void Level::buildSplats(eng::Group& sceneView) {
         s->fields["xPos"] = p.x + h.W;
         s->fields["yPos"] = p.y;
         dirtsplats[i] = s;
-    }
-}
-
-void Level::buildTools(eng::Group& sceneView) {
-    const float W = h.W, H = h.H, soX = h.soX;
-    auto group = [&](int n, float ax, float ay, float x, float y) {
-        auto g = sceneView.make<eng::Group>();
-        g->name = "tool" + std::to_string(n);
-        g->fields["index"] = n;
-        g->fields["isActive"] = n == 1;
-        g->anchorChildren = true;
-        g->anchorX = ax;
-        g->anchorY = ay;
-        g->x = x;
-        g->y = y;
-        g->alpha = 0;
-        g->isVisible = n == 1;
-        toolgroups[size_t(n - 1)] = g;
-        return g;
-    };
-    auto circle = [](eng::Group& g, float r, float x, float y, const std::string& name, bool visible) {
-        auto c = g.make<eng::Circle>(r);
-        c->x = x;
-        c->y = y;
-        c->name = name;
-        c->isVisible = visible;
-        return c;
-    };
-    const std::string tools = "images/tools/";
-    {
-        auto g = group(1, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
-        toolimages[0] = namedImage(*g, tools + "action_tool_1.png", 64, 64);
-    }
-    {
-        auto g = group(2, 0.5f, 0.96f, 0.5f * W, 0.7f * H);
-        auto d = emitter(*g, "drops.json");
-        d->y = 235.52f;
-        al_gfx.drops = d;
-        toolimages[1] = namedImage(*g, tools + "action_tool_2.png", 64, 512);
-    }
-    {
-        auto g = group(3, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
-        toolimages[2] = namedImage(*g, tools + "action_tool_3.png", 64, 64);
-    }
-    {
-        auto g = group(4, 0.5f, 0.5f, 0.95f * W - soX, 0.5f * H);
-        // The brush stands at the right edge; in the hand it goes where the finger takes it.
-        pins.pin(g, [this, lastSoX = soX](eng::Group& o) mutable {
-            if (!(toolinuse && currenttool == 4)) o.x -= h.soX - lastSoX;
-            lastSoX = h.soX;
-        });
-        auto pole = g->make<eng::Rect>(12, 1024);
-        pole->setFillColor(0, 0, 0);
-        brushsheet = eng::ImageSheet::grid("images/tools/action_tool_4_sprite.png", 128, 256, 512, 4);
-        eng::SpriteSequence off{.name = "off", .start = 1, .count = 1, .timeMs = 500, .loopCount = 1};
-        eng::SpriteSequence on{.name = "on", .start = 2, .count = 3, .timeMs = 600, .loopCount = 0};
-        auto brush = g->make<eng::Sprite>(brushsheet, std::vector<eng::SpriteSequence>{off, on});
-        brush->setSequence("off");
-        brush->pause();
-        brush->name = "brush";
-        toolimages[3] = brush;
-        auto wd = emitter(*g, "waterdropps.json");
-        al_gfx.waterdropps = wd;
-    }
-    {
-        auto g = group(5, 0.5f, 0.5f, 0, 0);
-        g->anchorChildren = false;  // the magnifier builds its own view
-    }
-    {
-        auto g = group(6, 0.85f, 0.06f, 0.5f * W, 0.7f * H);
-        al_gfx.tool6hitcircle = circle(*g, 8, -98, -271.36f, "tool6hitcircle", false);
-        auto s = emitter(*g, "strahl.json");
-        s->y = -235.52f;
-        al_gfx.tool6strahl = s;
-        toolimages[5] = namedImage(*g, tools + "action_tool_6.png", 64, 512);
-    }
-    {
-        auto g = group(7, 0.5f, 0.5f, 0.5f * W, 0.7f * H);
-        toolimages[6] = namedImage(*g, tools + "action_tool_7.png", 64, 64);
-    }
-    {
-        auto g = group(8, 0.8f, 0.8f, 0.5f * W, 0.7f * H);
-        auto e1 = emitter(*g, "magicstick.json");
-        e1->x = e1->y = -14;
-        auto e2 = emitter(*g, "magicstick2.json");
-        e2->x = e2->y = -12;
-        al_gfx.magicemitter = e1;
-        al_gfx.magicemitter2 = e2;
-        toolimages[7] = namedImage(*g, tools + "action_tool_8.png", 64, 64);
-        al_gfx.magiccircle = circle(*g, 4, -14, -14, "magiccircle", false);
-    }
-    {
-        auto g = group(9, 0.8f, 0.7f, 0.5f * W, 0.7f * H);
-        toolimages[8] = namedImage(*g, tools + "action_tool_9.png", 64, 64);
-        auto f = emitter(*g, "foen2.json");
-        f->x = -14;
-        f->y = -7;
-        al_gfx.foenemitter = f;
-        al_gfx.foencircle = circle(*g, 6, -58, -8, "foencircle", false);
-    }
-    {
-        auto g = group(10, 0.4f, 0.4f, 0.8f * W, 0.8f * H);
-        auto e = emitter(*g, "glowtool.json");
-        e->x = e->y = -8;
-        al_gfx.glowtool = e;
-        al_gfx.glowtoolcircle = circle(*g, 6, -8, -8, "glowtoolcircle", true);
-        toolimages[9] = namedImage(*g, tools + "action_tool_10.png", 64, 64);
-    }
-    // The magnifier's lens and bugs come after the ten groups.
-    if (auto g = toolgroups[4].lock()) {
-        magnifier = std::make_shared<Magnifier>(*this);
-        magnifier->build(*g);
-        if (!washing) washing = std::make_shared<Washing>(*this);
-        washing->hooks.magnifier = [m = std::weak_ptr<Magnifier>(magnifier)] {
-            if (auto p = m.lock()) p->framePass();
-        };
     }
 }
 

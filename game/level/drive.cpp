@@ -163,7 +163,7 @@ void Level::deleteElements() {
     for (size_t i = 0; i < washbubbles.size(); ++i)
         h.engine.transitions.cancelTag("washobject" + std::to_string(i + 1));
     h.engine.transitions.cancelTag("alienbug");
-    fallingwaterLoop_.reset();
+    tools.teardown();
 
     auto drop = [](auto& r) {
         if (auto p = r.lock()) p->removeSelf();

@@ -1,25 +1,13 @@
-// The washing effects' entry points: the effect step of a touch on the car, the per-frame pass and the
-// popping of a wash bubble. The tools' branches live in game/level/washing/.
+// The washing effects' entry points from the touch listeners; the tools' own work lives in game/level/tools/.
 #include "game/level/level.h"
-#include "game/level/washing/washing.h"
 
 namespace cw {
-namespace {
-Washing& washingOf(Level& level) {
-    if (!level.washing) level.washing = std::make_shared<Washing>(level);
-    return *level.washing;
+
+void Level::showeffect(eng::Group& tool, eng::TouchPhase) { tools.showeffect(tool); }
+
+void Level::switchtool(const std::string& phase, int tool) {
+    if (phase == "on") tools.press(tool);
+    else tools.release(tool);
 }
-}  // namespace
-
-void Level::showeffect(eng::Group& tool, eng::TouchPhase) {
-    stoppToolsWhenNotActive(int(tool.field("index")));
-    if (effectbusy) return;
-    effectbusy = true;
-    washingOf(*this).step(tool);
-}
-
-void Level::runtimelistener(double nowMs) { washingOf(*this).framePass(nowMs); }
-
-void Level::popWashBubble(eng::DisplayObject& bubble) { washingOf(*this).popBubble(bubble); }
 
 }  // namespace cw

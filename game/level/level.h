@@ -14,11 +14,11 @@
 #include "game/level/car_table.h"
 #include "game/shell/emitters.h"
 #include "game/level/level_host.h"
+#include "game/level/tools/toolbox.h"
 #include "game/shell/pins.h"
 
 namespace cw {
 
-class Washing;
 class Magnifier;
 class Shows;
 
@@ -155,16 +155,11 @@ public:
     // Run-time state of the tools, meters and the drive (initial values of a fresh wash).
     int currenttool = 1;
     bool toolinuse = false;
-    bool collisioncheck = false;
-    int lasteffecttool = 1;
     bool movingallowed = true;
     bool moveon = false;
     bool angleichen = false, angleichen2 = false;
     std::optional<eng::Vec2> prevTouch;
     bool selectionfadeStarted = false;
-    bool fallingwaterRunning = false;
-    bool effectbusy = false;
-    std::array<bool, 2> tireSprayStarted{false, false};  // left, right: started during the current contact
     float globaleffectgroup_offsetvalue = 0;
     float butterflyOffset = 0;
     int butterflyPoint = 0;
@@ -179,25 +174,21 @@ public:
     bool AB_tap_listener(eng::Group& button);
     void pickbutton(eng::Group& button);
     void selecttool(int n, int current, int saNumber);
-    void stoppToolsWhenNotActive(int index);
     bool object_touch_listener(eng::TouchEvent& e);
     bool drawbg_touch_listener(eng::TouchEvent& e);
     // The finger began on something other than the car or the draw area (the strip, the dragon, a
     // bubble): it never moves or uses the tool.
     bool startedElsewhere(const eng::TouchEvent& e) const;
     void followFinger(eng::DisplayObject& tool, const eng::TouchEvent& e, bool& snapped);
+    // A finger down ("on") or up ("off") with the tool.
     void switchtool(const std::string& phase, int tool);
-    void fallingwater(const std::string& phase, int tool);
     bool touchontool(float x, float y);
     // The point lies on the selected tool (touchontool without its once-per-drag mark).
     bool pointOnTool(float x, float y) const;
-    // The washing effects (effects.cpp): the effect step and the per-frame pass.
+    // The effect step of a touch on the car with the tool.
     void showeffect(eng::Group& tool, eng::TouchPhase phase);
-    void runtimelistener(double nowMs);
-    // A wash bubble touched through BubbleListener pops.
-    void popWashBubble(eng::DisplayObject& bubble);
-    // State and hooks of the washing effects (game/level/washing/), made on first use.
-    std::shared_ptr<Washing> washing;
+    // The ten washing tools (game/level/tools/).
+    Toolbox tools{*this};
     // Tool 5, the magnifier with its snapshot and alien bugs (game/level/magnifier/).
     std::shared_ptr<Magnifier> magnifier;
     // Special actions: buttons 11 to 15 hand their number here (the launch: prices, refusal, locks).
@@ -247,7 +238,6 @@ private:
     void buildDirtAndWater();
     void buildToolEffects(eng::Group& sceneView);
     void buildSplats(eng::Group& sceneView);
-    void buildTools(eng::Group& sceneView);
     void startupTimers();
     // Scenery loops.
     void ufoCross(bool rightward);
@@ -260,7 +250,6 @@ private:
     void arrowPulse(eng::Image& arrow, bool up);
 
     void countupnowPrint();
-    std::shared_ptr<std::function<void()>> fallingwaterLoop_;
     // Objects made before their group exists (the shimmer layers wait for the water group).
     std::vector<std::shared_ptr<eng::DisplayObject>> keepAlive_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -270,5 +259,9 @@ private:
 // The circle overlap test of every tool: located by xPos/yPos fields if both exist, else by x and y; true
 // when the distance is strictly less than the sum of the half on-screen widths.
 bool hasCollidedCircle(const eng::DisplayObject* a, const eng::DisplayObject* b);
+// Writes a tool circle's overlap-test position (xPos, yPos): its screen position, shifted right by dx.
+void setTestPosition(eng::DisplayObject& circle, float dx = 0);
+// Lowers an opacity, never below 0 (tiny remainders of repeated steps count as 0).
+float lowered(float alpha, float by);
 
 }  // namespace cw

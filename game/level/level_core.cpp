@@ -64,6 +64,17 @@ void Level::stopChannels(int from, int to) {
         if (h.audio.isPlaying(c)) h.audio.stop(c);
 }
 
+float lowered(float alpha, float by) {
+    const float a = alpha - by;
+    return a < 1e-4f ? 0.0f : a;
+}
+
+void setTestPosition(eng::DisplayObject& circle, float dx) {
+    const eng::Vec2 p = circle.localToContent(0, 0);
+    circle.fields["xPos"] = p.x + dx;
+    circle.fields["yPos"] = p.y;
+}
+
 bool hasCollidedCircle(const eng::DisplayObject* a, const eng::DisplayObject* b) {
     if (!a || !b) return false;
     auto locate = [](const eng::DisplayObject* o) {

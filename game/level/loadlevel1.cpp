@@ -383,7 +383,7 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
             // A bug already found is still fading out: it counts once.
             if (magnifier && e.target->field("isActive") != 0) magnifier->removethisbug(*e.target);
         } else {
-            popWashBubble(*e.target);
+            tools.brush.popBubble(*e.target);
         }
     } else if ((e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) && bubbleTouch == e.id) {
         bubbleTouch = -1;

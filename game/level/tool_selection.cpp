@@ -1,6 +1,5 @@
 // Picking a washing tool on the bar and dragging it over the car and the rest of the screen.
 #include "game/level/level.h"
-#include "game/level/magnifier/magnifier.h"
 
 namespace cw {
 
@@ -9,7 +8,7 @@ bool Level::AB_tap_listener(eng::Group& button) {
     h.engine.transitions.cancelTag("actionBTN_group");
     flingguard = false;
     play("actionbuttonclick", 4);
-    stoppToolsWhenNotActive(int(button.field("index")));
+    tools.stoppToolsWhenNotActive(int(button.field("index")));
     pickbutton(button);
     return true;
 }
@@ -38,8 +37,7 @@ void Level::selecttool(int n, int current, int saNumber) {
                 g->fields["isActive"] = 0;
             }
         if (selectionfadeStarted) h.engine.transitions.cancelTag("toolblend");
-        if (n == 5 && magnifier)
-            if (auto car = al_groups.objgroup.lock()) magnifier->createLupenScreenshot(*car);
+        tools.tool(n)->select(false);
         if (auto c = toolgroups[size_t(current - 1)].lock()) {
             t->x = c->x;
             t->y = c->y;
@@ -57,20 +55,9 @@ void Level::selecttool(int n, int current, int saNumber) {
         t->fields["isActive"] = 1;
         tween(*t, {{"alpha", 1}}, {.timeMs = 220, .delayMs = 1, .easing = eng::easing::outQuad, .tag = "toolblend"});
         selectionfadeStarted = true;
-    } else if (n == 5) {
-        t->x = h.W / 2;
-        t->y = h.H / 2;
-        t->isVisible = true;
+    } else {
+        tools.tool(n)->select(true);
     }
-}
-
-void Level::stoppToolsWhenNotActive(int index) {
-    if (index == lasteffecttool || lasteffecttool != 4) return;
-    if (auto b = std::dynamic_pointer_cast<eng::Sprite>(toolimages[3].lock())) {
-        b->setSequence("off");
-        b->pause();
-    }
-    if (auto w = al_gfx.waterdropps.lock()) w->stop();
 }
 
 namespace {
@@ -163,153 +150,6 @@ bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
             return false;
     }
     return false;
-}
-
-void Level::switchtool(const std::string& phase, int tool) {
-    auto start = [](const Ref<eng::Emitter>& r) {
-        if (auto e = r.lock()) e->start();
-    };
-    auto stop = [](const Ref<eng::Emitter>& r) {
-        if (auto e = r.lock()) e->stop();
-    };
-    if (phase == "on") {
-        switch (tool) {
-            case 2:
-                start(al_gfx.drops);
-                play("action2", 10, -1);
-                fallingwater("on", tool);
-                break;
-            case 4: collisioncheck = true; break;
-            case 5: {
-                auto strip = bottomgroup.lock();
-                auto t = toolgroups[4].lock();
-                if (strip && t) {
-                    float top = strip->contentBounds().yMin;
-                    if (top < t->y) t->isVisible = false;
-                }
-                play("action5", 13);
-                break;
-            }
-            case 6:
-                start(al_gfx.tool6strahl);
-                play("action6", 14, -1);
-                h.audio.setVolume(0.3f, 14);
-                collisioncheck = true;
-                break;
-            case 7:
-                start(al_gfx.tropfen);
-                collisioncheck = true;
-                break;
-            case 8:
-                start(al_gfx.magicemitter);
-                start(al_gfx.magicemitter2);
-                collisioncheck = true;
-                break;
-            case 9:
-                start(al_gfx.foenemitter);
-                play("action9", 17, -1);
-                collisioncheck = true;
-                break;
-            case 10:
-                start(al_gfx.glowtool);
-                collisioncheck = true;
-                break;
-            default: break;
-        }
-        return;
-    }
-    // Lifting the finger silences every tool and special-action channel.
-    stopChannels(10, 32);
-    switch (tool) {
-        case 2:
-            h.audio.stop(10);
-            stop(al_gfx.drops);
-            fallingwater("off", tool);
-            break;
-        case 3:
-            stop(al_gfx.tiredirtemitter_left);
-            stop(al_gfx.tiredirtemitter_right);
-            tireSprayStarted = {false, false};
-            break;
-        case 4: {
-            if (auto b = std::dynamic_pointer_cast<eng::Sprite>(toolimages[3].lock())) {
-                b->setSequence("off");
-                b->play();
-            }
-            stop(al_gfx.waterdropps);
-            h.audio.stop(12);
-            collisioncheck = false;
-            h.engine.transitions.cancelTag("buerste");
-            if (auto t = toolgroups[3].lock())
-                tween(*t, {{"y", 0.5f * h.H}}, {.timeMs = 260, .delayMs = 1, .easing = eng::easing::outQuad,
-                                                .tag = "buerste"});
-            break;
-        }
-        case 5: {
-            auto strip = bottomgroup.lock();
-            auto t = toolgroups[4].lock();
-            if (strip && t && strip->contentBounds().yMin >= t->y) t->isVisible = true;
-            break;
-        }
-        case 6:
-            stop(al_gfx.tool6strahl);
-            h.audio.stop(14);
-            h.audio.stop(8);
-            collisioncheck = false;
-            for (auto& e : splatemitters) stop(e);
-            for (auto& e : balloonsplashemitters) stop(e);
-            break;
-        case 7:
-            stop(al_gfx.tropfen);
-            collisioncheck = false;
-            break;
-        case 8:
-            stop(al_gfx.magicemitter);
-            stop(al_gfx.magicemitter2);
-            collisioncheck = false;
-            break;
-        case 9:
-            h.audio.stop(17);
-            stop(al_gfx.foenemitter);
-            collisioncheck = false;
-            break;
-        case 10:
-            stop(al_gfx.glowtool);
-            collisioncheck = false;
-            break;
-        default: break;
-    }
-}
-
-void Level::fallingwater(const std::string& phase, int tool) {
-    auto c = al_gfx.CO_circle_1.lock();
-    if (!c) return;
-    if (phase == "on") {
-        if (fallingwaterRunning) return;
-        fallingwaterRunning = true;
-        auto loop = std::make_shared<std::function<void()>>();
-        *loop = [this, tool, w = std::weak_ptr<std::function<void()>>(loop)] {
-            auto circle = al_gfx.CO_circle_1.lock();
-            auto t = toolgroups[size_t(tool - 1)].lock();
-            if (!circle || !t || !fallingwaterRunning) return;
-            circle->x = t->x;
-            circle->y = t->y;
-            tween(*circle, {{"y", t->y + 128}}, {.timeMs = 180, .tag = "colcircle", .onComplete = [w] {
-                if (auto f = w.lock()) (*f)();
-            }});
-        };
-        fallingwaterLoop_ = loop;
-        (*loop)();
-        collisioncheck = true;
-    } else {
-        if (!fallingwaterRunning) return;
-        h.engine.transitions.cancelTag("colcircle");
-        c->x = 0;
-        c->y = 0;
-        collisioncheck = false;
-        fallingwaterRunning = false;
-        fallingwaterLoop_.reset();
-    }
 }
 
 bool Level::pointOnTool(float x, float y) const {

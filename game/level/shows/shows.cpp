@@ -8,7 +8,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
 #include "game/level/level.h"
-#include "game/level/washing/washing.h"
 #include "game/shell/images.h"
 
 namespace cw {
@@ -457,9 +456,6 @@ void installShows(Level& level) {
     level.specialStarters[12] = [s] { s->ShowBalloons(); };
     level.specialStarters[14] = [s] { s->StartOilDusche(); };
     level.specialStarters[15] = [s] { s->showkonfetti(); };
-    if (!level.washing) level.washing = std::make_shared<Washing>(level);
-    level.washing->hooks.balloonSplashes = [s] { s->washSplashes(); };
-    level.washing->hooks.dryerConfetti = [s] { s->blowConfetti(); };
 }
 
 }  // namespace cw

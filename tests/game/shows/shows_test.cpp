@@ -5,7 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
 #include "game/level/shows/shows.h"
-#include "game/level/washing/washing.h"
+#include "game/level/tools/toolbox.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace cw::test {
@@ -235,7 +235,7 @@ TEST_F(ShowsTest, TheJetWashesASplashOnlyWhileItsStreamRunsOverIt) {
     engine.step();
     EXPECT_NEAR(s->alpha, 0.975, 1e-4);
     EXPECT_NE(em->state(), eng::Emitter::State::Stopped);
-    EXPECT_TRUE(level->washing->soundcheckvar) << "the hard spray starts with it";
+    EXPECT_TRUE(level->tools.jet.soundcheckvar) << "the hard spray starts with it";
     // Off the splash: the dirt particles stop.
     s->x += 200;
     engine.step();

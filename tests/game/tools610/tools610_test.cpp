@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/level/washing/washing.h"
+#include "game/level/tools/toolbox.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace cw::test {
@@ -37,7 +37,7 @@ struct ToolsTest : LevelFixture {
     void fill(int meter, int k) {
         while (stars(meter) < k) level->awardstar(meter);
     }
-    Washing& wash() { return *level->washing; }
+    Toolbox& tools() { return level->tools; }
     // A foam item laid by tool 1 at (x, y), grown fully.
     std::shared_ptr<eng::Image> foamAt(float x, float y) {
         const int keep = level->currenttool;
@@ -61,7 +61,7 @@ TEST_F(ToolsTest, JetWashesASplatInAHundredFramesWithItsSprayThenLightsOneStar) 
     aim(6, *circle, float(splat->field("xPos")), float(splat->field("yPos")));
     engine.step();
     EXPECT_EQ(spray->state(), eng::Emitter::State::Playing);
-    EXPECT_TRUE(wash().soundcheckvar);
+    EXPECT_TRUE(tools().jet.soundcheckvar);
     EXPECT_FLOAT_EQ(audio.getVolume(14), 1);
     for (int f = 2; f < 100; ++f) engine.step();
     EXPECT_GT(splat->alpha, 0);
@@ -74,7 +74,7 @@ TEST_F(ToolsTest, JetWashesASplatInAHundredFramesWithItsSprayThenLightsOneStar) 
     // Gone for good: no second star from the same splat, and the spray sound ends.
     runFor(500);
     EXPECT_EQ(stars(6), 1);
-    EXPECT_FALSE(wash().soundcheckvar);
+    EXPECT_FALSE(tools().jet.soundcheckvar);
     EXPECT_FLOAT_EQ(audio.getVolume(14), 0.3f);
 }
 
@@ -93,7 +93,7 @@ TEST_F(ToolsTest, TwoOverlappingSplatsVanishingInOneFrameGiveTwoStarsAndTheMeter
     for (auto& r : level->dirtsplats) EXPECT_FLOAT_EQ(r.lock()->alpha, 0);
     EXPECT_EQ(stars(6), 5);
     EXPECT_EQ(written.back(), starcounter + 5);  // two lit beforehand and three by the splats: capped
-    for (bool given : wash().stopval) EXPECT_TRUE(given);
+    for (bool given : tools().jet.stopval) EXPECT_TRUE(given);
 }
 
 TEST_F(ToolsTest, JetMissingEverySplatStopsTheirSpraysAndLeavesThem) {
@@ -106,7 +106,7 @@ TEST_F(ToolsTest, JetMissingEverySplatStopsTheirSpraysAndLeavesThem) {
         EXPECT_FLOAT_EQ(level->dirtsplats[i].lock()->alpha, 1);
         EXPECT_EQ(level->splatemitters[i].lock()->state(), eng::Emitter::State::Stopped);
     }
-    EXPECT_FALSE(wash().soundcheckvar);
+    EXPECT_FALSE(tools().jet.soundcheckvar);
     // With the stream off nothing is washed, even on a splat.
     level->switchtool("off", 6);
     auto splat = level->dirtsplats[0].lock();
@@ -120,7 +120,7 @@ TEST_F(ToolsTest, JetWashesFoamUnderItsImpactPointOnlyWhileTheStreamRuns) {
     auto hit = foamAt(150, 150), miss = foamAt(400, 60);
     select(6);
     aim(6, *level->al_gfx.tool6hitcircle.lock(), 150, 150);
-    level->collisioncheck = true;  // as the brush or the shower might have left it
+    level->tools.collisioncheck = true;  // as the brush or the shower might have left it
     runFor(200);
     EXPECT_FLOAT_EQ(hit->alpha, 1) << "stream off";
     level->switchtool("on", 6);
@@ -185,10 +185,10 @@ TEST_F(ToolsTest, DripFadesTheDirtLayersOnlyOnceMetersOneTwoAndFourAreFull) {
         ASSERT_GT(d1->alpha, 0);
         stepAt(7, 240, 150, 150);
         EXPECT_GT(d1->alpha, 0);  // 300 ms fade, half way
-        EXPECT_EQ(wash().dirtcheck1, full);
+        EXPECT_EQ(tools().drip.dirtcheck1, full);
         runFor(200);
         EXPECT_EQ(d1->alpha == 0 && d2->alpha == 0, full) << full;
-        EXPECT_FALSE(wash().dirtcheck1);
+        EXPECT_FALSE(tools().drip.dirtcheck1);
     }
 }
 
@@ -400,7 +400,7 @@ TEST_F(ToolsTest, AfterTwoHundredTwentyGlowsTheNextReusesGlowOneInTurnWithoutASt
     EXPECT_FLOAT_EQ(level->glowemitters[1].lock()->x, 55);
     EXPECT_FLOAT_EQ(level->glowemitters[0].lock()->x, 33);
     EXPECT_EQ(stars(10), lit);
-    EXPECT_EQ(wash().glowcounter, 3);
+    EXPECT_EQ(tools().glow.glowcounter, 3);
 }
 
 TEST_F(ToolsTest, GlowToolFadesFoamItTouches) {

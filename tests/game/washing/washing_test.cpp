@@ -2,7 +2,7 @@
 #include <cmath>
 #include <map>
 
-#include "game/level/washing/washing.h"
+#include "game/level/tools/toolbox.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace cw::test {
@@ -29,7 +29,7 @@ struct WashingTest : LevelFixture {
     }
     int stars(int meter) const { return level->toolstars[size_t(meter - 1)].activestars; }
     float alpha(const eng::Ref<eng::DisplayObject>& r) const { return r.lock()->alpha; }
-    Washing& wash() { return *level->washing; }
+    RollerBrush& brush() { return level->tools.brush; }
 };
 
 TEST_F(WashingTest, FoamStarsAtTheTwentiethToHundredTenthItemAndTheCapReusesInTurnWithOneIdleStep) {
@@ -121,7 +121,7 @@ TEST_F(WashingTest, FiveShowerStepsBringTheRinseDownAndLightFiveStarsASixthDoesN
     stepAt(2, 240, 100, 2000);
     EXPECT_EQ(stars(2), 5);
     EXPECT_FLOAT_EQ(rinse->y, goal);
-    EXPECT_FALSE(level->effectbusy);
+    EXPECT_FALSE(level->tools.effectbusy);
     EXPECT_FLOAT_EQ(algae->alpha, 0.6f);
 
     auto oil = level->dirtlayers[3].lock();
@@ -150,7 +150,7 @@ TEST_F(WashingTest, FallingWaterWashesFoamAndEachWashedItemLowersTheDirt) {
     EXPECT_NEAR(dirt2->alpha, 0.998f, 1e-5);
     level->switchtool("off", 2);
     // Without the water the foam pass stays off.
-    EXPECT_FALSE(level->collisioncheck);
+    EXPECT_FALSE(level->tools.collisioncheck);
 }
 
 TEST_F(WashingTest, TireWindowsCountOnlyTheFirstThatHoldsAndOnce) {
@@ -223,8 +223,8 @@ TEST_F(WashingTest, BrushGivesAStarOnlyMoreThanThreeWholeSecondsAfterItsPeriodBe
     engine.runUntil(std::ceil(engine.clock.nowMs() / 1000) * 1000 + 1);
     const int64_t start = engine.clock.wallSeconds();
     stepAt(4, 240, 120, 0);
-    EXPECT_TRUE(wash().brushSpinning());
-    EXPECT_EQ(wash().brushPeriodStart, start);
+    EXPECT_TRUE(brush().brushSpinning());
+    EXPECT_EQ(brush().brushPeriod.time, start);
     // Steps every frame; the star must not come while the whole-second difference is 3 or less.
     while (engine.clock.wallSeconds() - start <= 3) {
         stepAt(4, 240, 120, 0);
@@ -233,13 +233,13 @@ TEST_F(WashingTest, BrushGivesAStarOnlyMoreThanThreeWholeSecondsAfterItsPeriodBe
     }
     stepAt(4, 240, 120, 0);
     EXPECT_EQ(stars(4), 1);
-    EXPECT_EQ(wash().brushPeriodStart, engine.clock.wallSeconds());
+    EXPECT_EQ(brush().brushPeriod.time, engine.clock.wallSeconds());
     // Lifting the finger keeps the period; a fresh spin restarts it.
     level->switchtool("off", 4);
-    EXPECT_FALSE(wash().brushSpinning());
+    EXPECT_FALSE(brush().brushSpinning());
     runFor(5000);
     stepAt(4, 240, 120, 0);
-    EXPECT_EQ(wash().brushPeriodStart, engine.clock.wallSeconds());
+    EXPECT_EQ(brush().brushPeriod.time, engine.clock.wallSeconds());
     EXPECT_EQ(stars(4), 1);
 }
 
@@ -291,7 +291,7 @@ TEST_F(WashingTest, BubblesAreCappedAtNineteenAndReuseOnlyInvisibleOnes) {
     select(4);
     stepAt(4, 240, 120, 0);  // starts the spin
     int calls = 0;
-    while (wash().bubbleCalls < 25 && calls < 100000) {
+    while (brush().bubbleCalls < 25 && calls < 100000) {
         level->showeffect(tool(4), eng::TouchPhase::Moved);
         engine.step();
         ++calls;
@@ -305,17 +305,17 @@ TEST_F(WashingTest, BubblesAreCappedAtNineteenAndReuseOnlyInvisibleOnes) {
     auto b7 = level->washbubbles[6].lock(), b12 = level->washbubbles[11].lock();
     b7->alpha = 0;
     b12->alpha = 0;
-    wash().bubbleGuard = false;
+    brush().bubbleGuard = false;
     tool(4).x = 111;
-    wash().showBubbles(tool(4));
+    brush().showBubbles(tool(4));
     EXPECT_FLOAT_EQ(b12->x, 111);
     EXPECT_FLOAT_EQ(b12->xScale, 0.1f);
     EXPECT_NE(b7->x, 111);
     // None invisible: nothing happens.
     for (auto& r : level->washbubbles) r.lock()->alpha = 0.5f;
-    wash().bubbleGuard = false;
+    brush().bubbleGuard = false;
     tool(4).x = 222;
-    wash().showBubbles(tool(4));
+    brush().showBubbles(tool(4));
     for (auto& r : level->washbubbles) EXPECT_NE(r.lock()->x, 222);
     EXPECT_EQ(level->washbubbles.size(), 19u);
 }
@@ -339,7 +339,7 @@ TEST_F(WashingTest, ABubblePopsOnlyWhenNoToolIsInUse) {
     p = bubble->localToContent(0, 0);
     tap(p.x, p.y);
     EXPECT_FLOAT_EQ(bubble->alpha, 0);
-    EXPECT_TRUE(wash().bubbleSplashes[0].lock()->emitting());
+    EXPECT_TRUE(brush().bubbleSplashes[0].lock()->emitting());
     // Popped bubbles go on rising unseen.
     const float y = bubble->y;
     runFor(300);

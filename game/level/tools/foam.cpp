@@ -1,7 +1,8 @@
-// Tool 1, the foam: lays foam items on effect layer 1, at most 270, reusing the oldest in turn.
+#include "game/level/tools/foam.h"
+
 #include "engine/display/tween.h"
 #include "game/level/level.h"
-#include "game/level/washing/washing.h"
+#include "game/shell/images.h"
 
 namespace cw {
 namespace {
@@ -10,9 +11,13 @@ bool isFoamStar(size_t count) {
 }
 }  // namespace
 
-void Washing::foamStep(eng::Group& tool) {
+void Foam::build(eng::Group& group) {
+    L.toolimages[0] = namedImage(group, "images/tools/action_tool_1.png", 64, 64);
+}
+
+Release Foam::step(eng::Group& tool) {
     auto layer = L.effectlayers[0].lock();
-    if (!layer) return;
+    if (!layer) return Release::after(100);
     std::shared_ptr<eng::Image> item;
     bool isNew = false;
     if (L.foamitems.size() < kMaxFoam) {
@@ -25,19 +30,19 @@ void Washing::foamStep(eng::Group& tool) {
         if (foamReuseIndex == int(kMaxFoam) + 1) {
             // One idle step after the last item was reused, then round again from the first.
             foamReuseIndex = 1;
-            return;
+            return Release::after(100);
         }
         item = L.foamitems[size_t(foamReuseIndex - 1)].lock();
         L.h.engine.transitions.cancelTag("object" + std::to_string(foamReuseIndex));
         ++foamReuseIndex;
-        if (!item) return;
+        if (!item) return Release::after(100);
     }
 
     if (auto oil = L.dirtlayers[3].lock(); oil && oil->alpha > 0) oil->alpha = lowered(oil->alpha, 0.01f);
     if (!action1soundcheck) {
         action1soundcheck = true;
         L.play("action1", 9);
-        L.timer(10, live([](Washing& s) { s.action1soundcheck = false; }));
+        L.timer(10, live([this] { action1soundcheck = false; }));
     }
 
     item->xScale = 0.5f;
@@ -61,14 +66,15 @@ void Washing::foamStep(eng::Group& tool) {
 
     std::weak_ptr<eng::Image> w = item;
     L.tween(*item, {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}},
-            {.timeMs = 360, .delayMs = 1, .easing = eng::easing::outQuad, .onComplete = live([w](Washing& s) {
-                 if (auto i = w.lock()) s.foamPulse(i, true);
+            {.timeMs = 360, .delayMs = 1, .easing = eng::easing::outQuad, .onComplete = live([this, w] {
+                 if (auto i = w.lock()) foamPulse(i, true);
              })});
+    return Release::after(100);
 }
 
 // Breathes for as long as the level runs; not stashed (one leg every two seconds per item would flood
 // the stash), the scene's hide and the teardown's tag cancel end it.
-void Washing::foamPulse(const std::shared_ptr<eng::Image>& item, bool shrink) {
+void Foam::foamPulse(const std::shared_ptr<eng::Image>& item, bool shrink) {
     if (!L.safecheck) return;
     const float to = shrink ? 1.0f - float(L.rnd(1, 2)) / 10.0f : 1.0f;
     std::weak_ptr<eng::Image> w = item;
@@ -77,8 +83,8 @@ void Washing::foamPulse(const std::shared_ptr<eng::Image>& item, bool shrink) {
                        .delayMs = 1,
                        .easing = eng::easing::inOutQuad,
                        .tag = "object" + std::to_string(int(item->field("index"))),
-                       .onComplete = live([w, shrink](Washing& s) {
-                           if (auto i = w.lock()) s.foamPulse(i, !shrink);
+                       .onComplete = live([this, w, shrink] {
+                           if (auto i = w.lock()) foamPulse(i, !shrink);
                        })});
 }
 

@@ -1,23 +1,67 @@
-// Tool 6, the water jet: works per frame while its stream runs. Its impact point washes foam and the five
-// dirt splats; each splat gone lights one star of meter 6, and hitting a splat brings in the spray sound.
+#include "game/level/tools/water_jet.h"
+
 #include <algorithm>
 
 #include "game/level/level.h"
-#include "game/level/washing/washing.h"
+#include "game/level/shows/shows.h"
+#include "game/level/tools/toolbox.h"
+#include "game/shell/images.h"
 
 namespace cw {
 
-bool Washing::jetFoam(eng::Image& foam) {
-    auto circle = L.al_gfx.tool6hitcircle.lock();
-    auto jet = L.al_gfx.tool6strahl.lock();
-    if (!circle || !jet || jet->state() == eng::Emitter::State::Stopped) return false;
-    setTestPosition(*circle);
-    if (!hasCollidedCircle(circle.get(), &foam)) return false;
-    foam.alpha = lowered(foam.alpha, 0.02f);
-    return true;
+void WaterJet::build(eng::Group& g) {
+    auto c = g.make<eng::Circle>(8);
+    c->x = -98;
+    c->y = -271.36f;
+    c->name = "tool6hitcircle";
+    c->isVisible = false;
+    L.al_gfx.tool6hitcircle = c;
+    auto s = L.emitter(g, "strahl.json");
+    s->y = -235.52f;
+    L.al_gfx.tool6strahl = s;
+    L.toolimages[5] = namedImage(g, "images/tools/action_tool_6.png", 64, 512);
 }
 
-void Washing::jetSplats() {
+void WaterJet::press() {
+    if (auto e = L.al_gfx.tool6strahl.lock()) e->start();
+    L.play("action6", 14, -1);
+    L.h.audio.setVolume(0.3f, 14);
+    box.collisioncheck = true;
+}
+
+void WaterJet::release() {
+    if (auto e = L.al_gfx.tool6strahl.lock()) e->stop();
+    L.h.audio.stop(14);
+    L.h.audio.stop(8);
+    box.collisioncheck = false;
+    for (auto& r : L.splatemitters)
+        if (auto e = r.lock()) e->stop();
+    for (auto& r : L.balloonsplashemitters)
+        if (auto e = r.lock()) e->stop();
+}
+
+bool WaterJet::running() const {
+    auto jet = L.al_gfx.tool6strahl.lock();
+    return jet && jet->state() != eng::Emitter::State::Stopped;
+}
+
+void WaterJet::onFoam(eng::Image& foam) {
+    auto circle = L.al_gfx.tool6hitcircle.lock();
+    if (!circle || !running()) return;
+    setTestPosition(*circle);
+    if (hasCollidedCircle(circle.get(), &foam)) foam.alpha = lowered(foam.alpha, 0.02f);
+}
+
+void WaterJet::frame() {
+    if (running()) {
+        if (L.shows) L.shows->washSplashes();
+        jetSplats();
+    }
+    // The spray sound of stubborn dirt (splats and balloon splashes) also ends here once the stream stops.
+    jetSound();
+}
+
+void WaterJet::jetSplats() {
     auto circle = L.al_gfx.tool6hitcircle.lock();
     if (!circle) return;
     for (size_t i = 0; i < L.dirtsplats.size(); ++i) {
@@ -53,14 +97,14 @@ void Washing::jetSplats() {
     }
 }
 
-void Washing::jetSound() {
-    auto running = [](const Ref<eng::Emitter>& r) {
+void WaterJet::jetSound() {
+    auto playing = [](const eng::Ref<eng::Emitter>& r) {
         auto e = r.lock();
         return e && e->state() != eng::Emitter::State::Stopped;
     };
-    bool hitting = std::any_of(L.splatemitters.begin(), L.splatemitters.end(), running);
+    bool hitting = std::any_of(L.splatemitters.begin(), L.splatemitters.end(), playing);
     if (!hitting)
-        hitting = std::any_of(L.balloonsplashemitters.begin(), L.balloonsplashemitters.end(), running);
+        hitting = std::any_of(L.balloonsplashemitters.begin(), L.balloonsplashemitters.end(), playing);
     if (hitting) {
         if (!soundcheckvar) {
             soundcheckvar = true;

@@ -1,21 +1,69 @@
-// Tool 4, the roller brush: spins while it is on the car, wipes dirt, algae and water, blows wash
-// bubbles, and lights meter 4 for every stretch of more than three whole seconds of brushing.
-#include <algorithm>
+#include "game/level/tools/roller_brush.h"
 
 #include "engine/display/tween.h"
 #include "game/level/level.h"
-#include "game/level/washing/washing.h"
+#include "game/level/tools/toolbox.h"
 
 namespace cw {
 
-eng::Sprite* Washing::brush() const { return dynamic_cast<eng::Sprite*>(L.toolimages[3].lock().get()); }
+void RollerBrush::build(eng::Group& g) {
+    // The brush stands at the right edge; in the hand it goes where the finger takes it.
+    L.pins.pin(std::static_pointer_cast<eng::Group>(g.shared_from_this()),
+               [this, lastSoX = L.h.soX](eng::Group& o) mutable {
+                   if (!(L.toolinuse && L.currenttool == number)) o.x -= L.h.soX - lastSoX;
+                   lastSoX = L.h.soX;
+               });
+    auto pole = g.make<eng::Rect>(12, 1024);
+    pole->setFillColor(0, 0, 0);
+    L.brushsheet = eng::ImageSheet::grid("images/tools/action_tool_4_sprite.png", 128, 256, 512, 4);
+    eng::SpriteSequence off{.name = "off", .start = 1, .count = 1, .timeMs = 500, .loopCount = 1};
+    eng::SpriteSequence on{.name = "on", .start = 2, .count = 3, .timeMs = 600, .loopCount = 0};
+    auto b = g.make<eng::Sprite>(L.brushsheet, std::vector<eng::SpriteSequence>{off, on});
+    b->setSequence("off");
+    b->pause();
+    b->name = "brush";
+    L.toolimages[3] = b;
+    L.al_gfx.waterdropps = L.emitter(g, "waterdropps.json");
+}
 
-bool Washing::brushSpinning() const {
+eng::Sprite* RollerBrush::brush() const { return dynamic_cast<eng::Sprite*>(L.toolimages[3].lock().get()); }
+
+bool RollerBrush::brushSpinning() const {
     const eng::Sprite* b = brush();
     return b && b->isPlaying() && b->sequence() == "on";
 }
 
-void Washing::brushStep(eng::Group& tool) {
+void RollerBrush::press() { box.collisioncheck = true; }
+
+void RollerBrush::release() {
+    if (eng::Sprite* b = brush()) {
+        b->setSequence("off");
+        b->play();
+    }
+    if (auto e = L.al_gfx.waterdropps.lock()) e->stop();
+    L.h.audio.stop(12);
+    box.collisioncheck = false;
+    L.h.engine.transitions.cancelTag("buerste");
+    if (auto t = L.toolgroups[3].lock())
+        L.tween(*t, {{"y", 0.5f * L.h.H}}, {.timeMs = 260, .delayMs = 1, .easing = eng::easing::outQuad,
+                                             .tag = "buerste"});
+}
+
+void RollerBrush::settle() {
+    if (eng::Sprite* b = brush()) {
+        b->setSequence("off");
+        b->pause();
+    }
+    if (auto w = L.al_gfx.waterdropps.lock()) w->stop();
+}
+
+void RollerBrush::onFoam(eng::Image& item) {
+    auto brushTool = L.toolgroups[3].lock();
+    if (brushTool && brushTool->isVisible && brushSpinning() && hasCollidedCircle(brushTool.get(), &item))
+        item.alpha = lowered(item.alpha, 0.005f);
+}
+
+Release RollerBrush::step(eng::Group& tool) {
     const int64_t now = L.nowSeconds();
     const bool spinning = brushSpinning();
 
@@ -35,48 +83,40 @@ void Washing::brushStep(eng::Group& tool) {
             b->play();
         }
         if (auto d = L.al_gfx.waterdropps.lock()) d->start();
-        brushPeriodStart = now;
+        brushPeriod.restart(now);
         L.play("action4", 12, -1);
-        return;
+        return Release::now();
     }
 
-    auto fadeDirt = [this](eng::DisplayObject* layer, float floor, float by, double ms, bool Washing::*running) {
-        if (!layer || layer->alpha <= floor || this->*running) return;
-        this->*running = true;
+    auto fadeDirt = [this](eng::DisplayObject* layer, float floor, float by, double ms, bool& running) {
+        if (!layer || layer->alpha <= floor || running) return;
+        running = true;
         std::weak_ptr<eng::DisplayObject> w = layer->shared_from_this();
-        L.tweenBy(*layer, {{"alpha", -by}}, {.timeMs = ms, .onComplete = live([w, running](Washing& s) {
-                      s.*running = false;
+        L.tweenBy(*layer, {{"alpha", -by}}, {.timeMs = ms, .onComplete = live([w, &running] {
+                      running = false;
                       if (auto l = w.lock()) l->alpha = lowered(l->alpha, 0);
                   })});
     };
-    fadeDirt(L.dirtlayers[0].lock().get(), 0, 0.01f, 200, &Washing::dirtFade1);
-    fadeDirt(L.dirtlayers[1].lock().get(), 0.2f, 0.002f, 160, &Washing::dirtFade2);
+    fadeDirt(L.dirtlayers[0].lock().get(), 0, 0.01f, 200, dirtFade1);
+    fadeDirt(L.dirtlayers[1].lock().get(), 0.2f, 0.002f, 160, dirtFade2);
     if (auto algae = L.dirtlayers[2].lock(); algae && algae->alpha > 0) algae->alpha = lowered(algae->alpha, 0.002f);
 
     showBubbles(tool);
 
-    if (now - brushPeriodStart > 3) {
-        brushPeriodStart = now;
+    if (brushPeriod.lastedMoreThan(now, 3)) {
+        brushPeriod.restart(now);
         if (L.toolstars[3].activestars < 5) L.awardstar(4);
-        fadeWater(L.waterlayers[1].lock().get(), &Washing::watercheck);
-        fadeWater(L.al_gfx.water1.lock().get(), &Washing::watercheck2);
-        fadeWater(L.al_gfx.water2.lock().get(), &Washing::watercheck3);
+        box.dryWater();
     }
-}
-
-void Washing::fadeWater(eng::DisplayObject* layer, bool Washing::*running) {
-    if (!layer || this->*running || layer->alpha <= 0) return;
-    this->*running = true;
-    const float to = layer->alpha >= 0.2f ? lowered(layer->alpha, 0.2f) : 0.0f;
-    L.tween(*layer, {{"alpha", to}}, {.timeMs = 320, .onComplete = live([running](Washing& s) { s.*running = false; })});
+    return Release::now();
 }
 
 // ---- wash bubbles ----
 
-void Washing::showBubbles(eng::Group& brushTool) {
+void RollerBrush::showBubbles(eng::Group& brushTool) {
     if (bubbleGuard) return;
     bubbleGuard = true;
-    L.timer(L.rnd(300, 1000), live([](Washing& s) { s.bubbleGuard = false; }));
+    L.timer(L.rnd(300, 1000), live([this] { bubbleGuard = false; }));
     ++bubbleCalls;
     auto above = L.al_groups.aboveall.lock();
     if (!above) return;
@@ -117,7 +157,7 @@ void Washing::showBubbles(eng::Group& brushTool) {
 }
 
 // Sways from side to side while the level is played; like the rise, not stashed.
-void Washing::bubbleSway(const std::shared_ptr<eng::Group>& bubble, bool right, float scale) {
+void RollerBrush::bubbleSway(const std::shared_ptr<eng::Group>& bubble, bool right, float scale) {
     if (!L.safecheck) return;
     const float dx = float(L.rnd(8, 32)) * (right ? 1.0f : -1.0f);
     std::weak_ptr<eng::Group> w = bubble;
@@ -125,24 +165,23 @@ void Washing::bubbleSway(const std::shared_ptr<eng::Group>& bubble, bool right, 
                       {.timeMs = double(L.rnd(800, 1000)),
                        .easing = eng::easing::inOutQuad,
                        .tag = "washobject" + std::to_string(int(bubble->field("index"))),
-                       .onComplete = live([w, right, scale](Washing& s) {
-                           if (auto b = w.lock()) s.bubbleSway(b, !right, scale);
+                       .onComplete = live([this, w, right, scale] {
+                           if (auto b = w.lock()) bubbleSway(b, !right, scale);
                        })});
 }
 
-void Washing::bubbleLaunch(const std::shared_ptr<eng::Group>& bubble, float) {
+void RollerBrush::bubbleLaunch(const std::shared_ptr<eng::Group>& bubble, float) {
     std::weak_ptr<eng::Group> w = bubble;
-    auto& tr = L.h.engine.transitions;
     eng::transitionTo(
-        tr, *bubble, {{"alpha", 1}},
-        {.timeMs = double(L.rnd(400, 650)), .easing = eng::easing::outQuad, .onComplete = live([w](Washing& s) {
+        L.h.engine.transitions, *bubble, {{"alpha", 1}},
+        {.timeMs = double(L.rnd(400, 650)), .easing = eng::easing::outQuad, .onComplete = live([this, w] {
              auto b = w.lock();
              if (!b) return;
              // Touchable only once it shows fully; BubbleListener ignores it while a tool is in use.
-             b->onTouch = [&level = s.L](eng::TouchEvent& e) { return level.BubbleListener(e); };
+             b->onTouch = [&level = L](eng::TouchEvent& e) { return level.BubbleListener(e); };
              std::weak_ptr<eng::Group> w2 = b;
-             eng::transitionTo(s.L.h.engine.transitions, *b, {{"y", s.L.h.soY - kBubbleSize}},
-                               {.timeMs = double(s.L.rnd(2800, 6600)),
+             eng::transitionTo(L.h.engine.transitions, *b, {{"y", L.h.soY - kBubbleSize}},
+                               {.timeMs = double(L.rnd(2800, 6600)),
                                 .easing = eng::easing::inOutQuad,
                                 .onComplete = [w2] {
                                     if (auto b2 = w2.lock()) b2->alpha = 0;
@@ -150,7 +189,7 @@ void Washing::bubbleLaunch(const std::shared_ptr<eng::Group>& bubble, float) {
          })});
 }
 
-void Washing::popBubble(eng::DisplayObject& bubble) {
+void RollerBrush::popBubble(eng::DisplayObject& bubble) {
     L.h.audio.stop(5);
     L.play("plop", 5);
     const size_t i = size_t(bubble.field("index")) - 1;

@@ -1,24 +1,44 @@
-// Tool 10, the glow tool: lays glows that shine on for 18.5 s, at most 220 and then reused in turn, and lights
-// meter 10 for every stretch of more than one whole second. Foam it touches fades away.
+#include "game/level/tools/glow.h"
+
 #include "game/level/level.h"
-#include "game/level/washing/washing.h"
+#include "game/level/tools/toolbox.h"
+#include "game/shell/images.h"
 
 namespace cw {
 
-void Washing::glowStep(eng::Group& tool) {
-    if (is10active) return;
+void GlowTool::build(eng::Group& g) {
+    auto e = L.emitter(g, "glowtool.json");
+    e->x = e->y = -8;
+    L.al_gfx.glowtool = e;
+    auto tip = g.make<eng::Circle>(6);
+    tip->x = tip->y = -8;
+    tip->name = "glowtoolcircle";
+    tip->isVisible = true;
+    L.al_gfx.glowtoolcircle = tip;
+    L.toolimages[9] = namedImage(g, "images/tools/action_tool_10.png", 64, 64);
+}
+
+void GlowTool::press() {
+    if (auto e = L.al_gfx.glowtool.lock()) e->start();
+    box.collisioncheck = true;
+}
+
+void GlowTool::release() {
+    if (auto e = L.al_gfx.glowtool.lock()) e->stop();
+    box.collisioncheck = false;
+}
+
+Release GlowTool::step(eng::Group& tool) {
+    if (is10active) return Release::now();
     auto layer = L.effectlayers[9].lock();
-    if (!layer) return;
+    if (!layer) return Release::now();
     is10active = true;
     std::shared_ptr<eng::Emitter> glow;
     bool isNew = false;
     int64_t now = 0;
     if (L.glowemitters.size() < kMaxGlows) {
         now = L.nowSeconds();
-        if (!tool10check) {
-            tool10check = true;
-            tool10time = now;
-        }
+        tool10time.begin(now);
         glow = L.emitter(*layer, "gloweffect.json");
         L.glowemitters.push_back(glow);
         isNew = true;
@@ -42,19 +62,20 @@ void Washing::glowStep(eng::Group& tool) {
     tool.toFront();
     if (auto b = L.bonusstargroup.lock()) b->toFront();
     if (auto oil = L.dirtlayers[3].lock(); oil && oil->alpha > 0) oil->alpha = lowered(oil->alpha, 0.01f);
-    L.timer(100, live([](Washing& s) { s.is10active = false; }));
+    L.timer(100, live([this] { is10active = false; }));
     // Reused glows give no star, even on a meter that is not full.
-    if (isNew && now - tool10time > 1 && L.toolstars[9].activestars < 5) {
+    if (isNew && tool10time.lastedMoreThan(now, 1) && L.toolstars[9].activestars < 5) {
         L.awardstar(10);
-        tool10check = false;
+        tool10time.stop();
     }
+    return Release::now();
 }
 
-bool Washing::glowFoam(eng::Image& foam) {
+void GlowTool::onFoam(eng::Image& foam) {
     auto tip = L.al_gfx.glowtoolcircle.lock();
-    if (!tip || foam.field("isblendedout") != 0) return false;
+    if (!tip || foam.field("isblendedout") != 0) return;
     setTestPosition(*tip);
-    if (!hasCollidedCircle(tip.get(), &foam)) return false;
+    if (!hasCollidedCircle(tip.get(), &foam)) return;
     foam.fields["isblendedout"] = 1;
     std::weak_ptr<eng::DisplayObject> w = foam.shared_from_this();
     L.tween(foam, {{"alpha", 0}}, {.timeMs = 380, .easing = eng::easing::outQuad, .onComplete = [w] {
@@ -63,7 +84,6 @@ bool Washing::glowFoam(eng::Image& foam) {
                                        f->alpha = 0;
                                        f->fields["isblendedout"] = 0;
                                    }});
-    return true;
 }
 
 }  // namespace cw

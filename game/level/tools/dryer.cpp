@@ -1,0 +1,77 @@
+#include "game/level/tools/dryer.h"
+
+#include "game/level/level.h"
+#include "game/level/shows/shows.h"
+#include "game/level/tools/toolbox.h"
+#include "game/shell/images.h"
+
+namespace cw {
+
+void Dryer::build(eng::Group& g) {
+    L.toolimages[8] = namedImage(g, "images/tools/action_tool_9.png", 64, 64);
+    auto f = L.emitter(g, "foen2.json");
+    f->x = -14;
+    f->y = -7;
+    L.al_gfx.foenemitter = f;
+    auto nozzle = g.make<eng::Circle>(6);
+    nozzle->x = -58;
+    nozzle->y = -8;
+    nozzle->name = "foencircle";
+    nozzle->isVisible = false;
+    L.al_gfx.foencircle = nozzle;
+}
+
+void Dryer::press() {
+    if (auto e = L.al_gfx.foenemitter.lock()) e->start();
+    L.play("action9", 17, -1);
+    box.collisioncheck = true;
+}
+
+void Dryer::release() {
+    L.h.audio.stop(17);
+    if (auto e = L.al_gfx.foenemitter.lock()) e->stop();
+    box.collisioncheck = false;
+}
+
+Release Dryer::step(eng::Group&) {
+    const int64_t now = L.nowSeconds();
+    tool9time.begin(now);
+    if (auto rinse = L.waterlayers[0].lock()) {
+        if (rinse->alpha > 0) {
+            rinse->alpha = lowered(rinse->alpha, 0.005f);
+        } else {
+            // Dry: back above the car, so that the shower can bring it in again.
+            L.h.engine.transitions.cancelTag("waterimage1");
+            rinse->y = L.waterStartY;
+        }
+    }
+    if (!tool9time.lastedMoreThan(now, 2)) return Release::now();
+    box.dryWater();
+    if (L.toolstars[8].activestars < 5) {
+        L.awardstar(9);
+        tool9time.stop();
+    }
+    return Release::now();
+}
+
+void Dryer::onFoam(eng::Image& foam) {
+    auto nozzle = L.al_gfx.foencircle.lock();
+    if (!nozzle || foam.field("isMoving") != 0) return;
+    setTestPosition(*nozzle);
+    if (!hasCollidedCircle(nozzle.get(), &foam)) return;
+    foam.fields["isMoving"] = 1;
+    std::weak_ptr<eng::DisplayObject> w = foam.shared_from_this();
+    L.tween(foam, {{"x", -L.h.W - 64}}, {.timeMs = 2650, .easing = eng::easing::outQuad, .onComplete = [w] {
+                                             auto f = w.lock();
+                                             if (!f) return;
+                                             f->alpha = 0;
+                                             f->fields["isMoving"] = 0;
+                                         }});
+}
+
+// The confetti on the car goes with the air too.
+void Dryer::frame() {
+    if (L.shows) L.shows->blowConfetti();
+}
+
+}  // namespace cw
