@@ -7,6 +7,7 @@
 #include "engine/core/trace.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/platform/bidi.h"
 #include "engine/platform/fonts.h"
 #include "engine/platform/line_breaks.h"
 
@@ -75,10 +76,12 @@ std::shared_ptr<Group> Alerts::build(const Open& a) {
 
     float buttonsTop = panelH / 2 - kPad - buttonsH;
     float bw = row ? (inner - kGap * float(n - 1)) / float(n) : inner;
+    // A row reads the way the words do: from the right in Arabic.
+    const float side = startsRightToLeft(a.title + a.message) ? -1.0f : 1.0f;
     for (size_t i = 0; i < a.buttons.size(); ++i) {
         auto b = g->make<Group>();
         b->name = "alert.button" + std::to_string(i + 1);
-        b->x = row ? -inner / 2 + bw / 2 + float(i) * (bw + kGap) : 0;
+        b->x = row ? side * (-inner / 2 + bw / 2 + float(i) * (bw + kGap)) : 0;
         b->y = buttonsTop + kButtonH / 2 + (row ? 0 : float(i) * (kButtonH + kGap));
         auto face = b->make<RoundedRect>(bw, kButtonH, 9);
         face->setFillColor(0.18f, 0.48f, 0.93f, 1);

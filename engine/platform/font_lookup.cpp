@@ -21,6 +21,8 @@ Want wantFor(Script s) {
         case Script::Cjk: return {"Noto Sans CJK SC", "zh-cn", {0x661F, 0x3042, 0xBCC4}};
         // Thai texts carry Latin punctuation: the face must have both.
         case Script::Thai: return {"Loma", "th", {0x0E14, 0x0E32, '!', '?'}};
+        // Arabic texts carry the Arabic question mark and comma.
+        case Script::Arabic: return {"Noto Sans Arabic", "ar", {0x0628, 0x0644, 0x0646, 0x061F, 0x060C, '!'}};
         case Script::Latin: break;
     }
     return {"DejaVu Sans", "en", {'A', 0x00DF, 0x0416, 0x03A9, 0x1EA1}};

@@ -29,6 +29,9 @@ Script scriptOf(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         uint32_t cp = nextCodePoint(utf8, i);
         if (cp >= 0x0E00 && cp <= 0x0E7F) return Script::Thai;
+        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x08A0 && cp <= 0x08FF) ||
+            (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
+            return Script::Arabic;
         if (isCjk(cp)) return Script::Cjk;
     }
     return Script::Latin;
@@ -45,6 +48,9 @@ std::string fontFileFor(std::string_view utf8, bool bold) {
         case Script::Thai:
             want = bold ? FontFiles::kThaiBold : FontFiles::kThai;
             break;
+        case Script::Arabic:
+            want = bold ? FontFiles::kArabicBold : FontFiles::kArabic;
+            break;
         case Script::Latin:
             break;
     }
@@ -57,7 +63,8 @@ std::vector<std::string> fontFallbackChain(bool bold) {
     std::vector<std::string> out;
     const std::pair<Script, const char*> faces[] = {{Script::Latin, bold ? FontFiles::kLatinBold : FontFiles::kLatin},
                                                     {Script::Cjk, bold ? FontFiles::kCjkBold : FontFiles::kCjk},
-                                                    {Script::Thai, bold ? FontFiles::kThaiBold : FontFiles::kThai}};
+                                                    {Script::Thai, bold ? FontFiles::kThaiBold : FontFiles::kThai},
+                                                    {Script::Arabic, bold ? FontFiles::kArabicBold : FontFiles::kArabic}};
     for (const auto& [script, packaged] : faces) {
         std::string f = systemFontFor(script, bold);
         if (f.empty() && installed(packaged)) f = packaged;

@@ -32,7 +32,7 @@ bool combining(uint32_t cp) {
 bool closing(uint32_t cp) {
     return cp == 0x3001 || cp == 0x3002 || cp == 0xFF01 || cp == 0xFF0C || cp == 0xFF1F || cp == 0xFF09 ||
            cp == 0x300D || cp == 0x300F || cp == 0x30FC || cp == '!' || cp == '?' || cp == '.' || cp == ',' ||
-           cp == ')' || cp == ':' || cp == ';';
+           cp == ')' || cp == ':' || cp == ';' || cp == 0x061F || cp == 0x060C || cp == 0x061B;
 }
 
 // Never at the end of a line.
@@ -112,7 +112,9 @@ std::vector<size_t> lineBreakOpportunities(std::string_view utf8) {
 
 std::string breakUnspacedLines(const std::string& utf8, float maxWidth,
                                const std::function<float(const std::string&)>& widthOf) {
-    if (maxWidth <= 0 || scriptOf(utf8) == Script::Latin) return utf8;
+    // Arabic is spaced like Latin: the renderer's word wrap serves it.
+    const Script script = scriptOf(utf8);
+    if (maxWidth <= 0 || script == Script::Latin || script == Script::Arabic) return utf8;
     std::string out;
     // Each paragraph on its own; explicit newlines stay.
     size_t start = 0;

@@ -14,7 +14,7 @@ std::vector<size_t> lineBreakOpportunities(std::string_view utf8);
 
 // Breaks text with unspaced scripts (Chinese, Japanese, Thai) into lines of at most maxWidth at those
 // opportunities, joined by newlines; a word wider than maxWidth stays whole on its own line. Text in spaced
-// scripts alone is returned as it is, for the renderer's word wrap.
+// scripts alone (Latin, Cyrillic, Arabic, ...) is returned as it is, for the renderer's word wrap.
 std::string breakUnspacedLines(const std::string& utf8, float maxWidth,
                                const std::function<float(const std::string&)>& widthOf);
 

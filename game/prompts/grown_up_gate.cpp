@@ -7,13 +7,14 @@
 #include "engine/platform/pages.h"
 #include "game/prompts/prompt_font.h"
 #include "game/shell/game.h"
+#include "game/shell/languages.h"
 
 namespace cw {
 namespace {
 
-constexpr std::array<const char*, 22> kLanguages{"de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru", "pt",
-                                                 "tr", "ja", "zh", "ko", "pl", "cs", "vi", "ro", "th", "zh-Hant",
-                                                 "en"};
+constexpr std::array<const char*, 23> kLanguages{"de", "fr", "es", "it", "no", "nl", "da", "sv",
+                                                 "fi", "ru", "pt", "tr", "ja", "zh", "ko", "pl",
+                                                 "cs", "vi", "ro", "th", "zh-Hant", "ar", "en"};
 
 const GateTexts kTexts[] = {
     {"Für Erwachsene:\nhalte die Taste drei Sekunden lang gedrückt", "halten"},
@@ -21,7 +22,7 @@ const GateTexts kTexts[] = {
     {"Para adultos:\nmantén pulsado el botón tres segundos", "mantener"},
     {"Per gli adulti:\ntieni premuto il pulsante per tre secondi", "tieni"},
     {"For voksne:\nhold knappen inne i tre sekunder", "hold"},
-    {"Voor volwassenen:\nhoud de knop drie seconden ingedrukt", "vasthouden"},
+    {"Voor volwassenen:\nhoud de knop drie seconden ingedrukt", "houden"},
     {"For voksne:\nhold knappen nede i tre sekunder", "hold"},
     {"För vuxna:\nhåll knappen nedtryckt i tre sekunder", "håll"},
     {"Aikuisille:\npidä painiketta painettuna kolme sekuntia", "pidä"},
@@ -31,12 +32,13 @@ const GateTexts kTexts[] = {
     {"保護者の方へ\nボタンを3秒間押し続けてください", "長押し"},
     {"家长专用\n请按住按钮三秒钟", "按住"},
     {"보호자용\n버튼을 3초 동안 누르고 계세요", "누르기"},
-    {"Dla dorosłych:\nprzytrzymaj przycisk przez trzy sekundy", "przytrzymaj"},
+    {"Dla dorosłych:\nprzytrzymaj przycisk przez trzy sekundy", "trzymaj"},
     {"Pro dospělé:\npodržte tlačítko tři sekundy", "podržet"},
     {"Dành cho người lớn:\nhãy giữ nút trong ba giây", "giữ"},
     {"Pentru adulți:\nțineți apăsat butonul trei secunde", "țineți"},
     {"สำหรับผู้ใหญ่\nกดปุ่มค้างไว้สามวินาที", "กดค้าง"},
     {"家長專用\n請按住按鈕三秒鐘", "按住"},
+    {"للكبار:\nاضغط على الزر باستمرار لمدة ثلاث ثوانٍ", "اضغط"},
     {"For grown-ups:\nhold the button for three seconds", "hold"},
 };
 static_assert(std::size(kTexts) == kLanguages.size());
@@ -48,11 +50,7 @@ constexpr float kHoldW = 150, kHoldH = 44;
 }  // namespace
 
 const GateTexts& gateTexts(const std::string& language) {
-    // An exact tag first, then its language.
-    for (const std::string& want : {language, language.substr(0, language.find('-'))})
-        for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
-            if (want == kLanguages[i]) return kTexts[i];
-    return kTexts[kLanguages.size() - 1];
+    return textsFor(kLanguages, kTexts, language);
 }
 
 std::shared_ptr<eng::DisplayObject> GrownUpGate::get(const std::string& key) const {
@@ -70,7 +68,7 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
     close();
     url_ = url;
     const auto& L = game_.layout;
-    const GateTexts& t = gateTexts(game_.globallanguage);
+    const GateTexts& t = gateTexts(game_.textlanguage);
     if (!arciform_) arciform_ = arciformFace(game_);
     auto put = [this](const std::string& key, std::shared_ptr<eng::DisplayObject> o) {
         o->name = key;

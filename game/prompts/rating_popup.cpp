@@ -5,20 +5,22 @@
 
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/platform/bidi.h"
 #include "engine/platform/fonts.h"
 #include "engine/platform/line_breaks.h"
 #include "game/prompts/grown_up_gate.h"
 #include "game/prompts/prompt_font.h"
 #include "game/shell/game.h"
+#include "game/shell/languages.h"
 
 namespace cw {
 namespace {
 
 namespace ease = eng::easing;
 
-constexpr std::array<const char*, 22> kLanguages{"de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru", "pt",
-                                                 "tr", "ja", "zh", "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant",
-                                                 "en"};
+constexpr std::array<const char*, 23> kLanguages{"de", "fr", "es", "it", "no", "nl", "da", "sv",
+                                                 "fi", "ru", "pt", "tr", "ja", "zh", "ko", "pl",
+                                                 "cs", "vi", "th", "ro", "zh-Hant", "ar", "en"};
 
 const RatingTexts kTexts[] = {
     {"Liebe Eltern\n\nMöchtet Ihr das Spiel unterstützen und im Google Play Store eine Bewertung abgeben?",
@@ -51,6 +53,7 @@ const RatingTexts kTexts[] = {
     {"เรียนผู้ปกครอง\nคุณต้องการสนับสนุนเกมนี้และให้คะแนนใน Google Play Store หรือไม่?", "ใช่", "ไม่"},
     {"Dragi părinți!\n\nDoriți să susțineți jocul și să îi dați o notă în Google Play Store?", "da", "nu"},
     {"親愛的家長們！\n您願意支持這款遊戲，並在 Google Play 商店為它評分嗎？", "好的", "不了"},
+    {"أعزاءنا الآباء والأمهات!\n\nهل تودّون دعم اللعبة وتقييمها في متجر Google Play؟", "نعم", "لا"},
     {"Dear Parents!\n\nWould you like to support the game and give it a rating on the Google Play Store?", "yes",
      "no"},
 };
@@ -80,11 +83,7 @@ float labelWidth(const eng::Text& t) {
 }  // namespace
 
 const RatingTexts& ratingTexts(const std::string& language) {
-    // An exact tag first, then its language.
-    for (const std::string& want : {language, language.substr(0, language.find('-'))})
-        for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
-            if (want == kLanguages[i]) return kTexts[i];
-    return kTexts[kLanguages.size() - 1];
+    return textsFor(kLanguages, kTexts, language);
 }
 
 std::shared_ptr<eng::DisplayObject> RatingPopup::get(const std::string& key) const {
@@ -175,8 +174,10 @@ void RatingPopup::showratingpopup(eng::Group& group) {
         g->alpha = 0;
         put(key, g);
     };
-    button("yes", t.yes, 0.6f * L.W);
-    button("no", t.no, 0.4f * L.W);
+    // Read from the right, the answers swap sides: "yes" comes second in the reading order everywhere.
+    const bool mirrored = eng::startsRightToLeft(t.question);
+    button("yes", t.yes, (mirrored ? 0.4f : 0.6f) * L.W);
+    button("no", t.no, (mirrored ? 0.6f : 0.4f) * L.W);
 
     dialog_ = game_.openDialog("rating", [w = weak_from_this()] {
         if (auto p = w.lock()) p->closeratingpopup();

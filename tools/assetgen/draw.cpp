@@ -1,10 +1,12 @@
 #include "tools/assetgen/words.h"
 #include "tools/assetgen/draw.h"
+#include "tools/assetgen/shaped_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace assetgen {
 
@@ -228,15 +230,34 @@ void drawText(cairo_t* cr, const std::string& text, double cx, double cy, double
     cairo_save(cr);
     cairo_select_font_face(cr, textFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
+    const bool shaped = needsShaping(text);
+    std::vector<cairo_glyph_t> glyphs;
     cairo_text_extents_t ext;
-    cairo_text_extents(cr, text.c_str(), &ext);
+    auto measure = [&] {
+        if (shaped) {
+            glyphs = shapeGlyphs(cr, text);
+            cairo_glyph_extents(cr, glyphs.data(), int(glyphs.size()), &ext);
+        } else {
+            cairo_text_extents(cr, text.c_str(), &ext);
+        }
+    };
+    measure();
     if (maxW > 0 && ext.width > maxW) {
         size *= maxW / ext.width;
         cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, text.c_str(), &ext);
+        measure();
     }
-    cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
-    cairo_text_path(cr, text.c_str());
+    const double x0 = cx - ext.width / 2 - ext.x_bearing, y0 = cy - ext.height / 2 - ext.y_bearing;
+    if (shaped) {
+        for (auto& g : glyphs) {
+            g.x += x0;
+            g.y += y0;
+        }
+        cairo_glyph_path(cr, glyphs.data(), int(glyphs.size()));
+    } else {
+        cairo_move_to(cr, x0, y0);
+        cairo_text_path(cr, text.c_str());
+    }
     if (outline > 0) {
         setColor(cr, outlineColor);
         cairo_set_line_width(cr, outline * 2);

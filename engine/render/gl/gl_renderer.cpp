@@ -6,6 +6,7 @@
 #include "engine/display/particle_source.h"
 #include "engine/display/sprite.h"
 #include "engine/display/text.h"
+#include "engine/platform/bidi.h"
 #include "engine/render/gl/batcher.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/text_cache.h"
@@ -462,13 +463,15 @@ void GlRenderer::Impl::drawText(Text& t, const Ctx& c, const Mat2D& m, float a) 
     auto lines = wrapLines(t.text, t.wrapWidth, [&](const std::string& s) { return text.lineWidth(t, s); });
     const float lh = text.lineHeight(t);
     const uint32_t col = packColor(t.color.r, t.color.g, t.color.b, t.color.a * a);
+    // Right-to-left paragraphs start at the right edge.
+    const TextAlign align = t.align == TextAlign::Left && startsRightToLeft(t.text) ? TextAlign::Right : t.align;
     for (size_t i = 0; i < lines.size(); ++i) {
         Texture* tex = text.line(t, lines[i], pxSize);
         if (!tex) continue;
         float w = static_cast<float>(tex->width) * toLocal, h = static_cast<float>(tex->height) * toLocal;
-        float x0 = t.align == TextAlign::Left     ? box.xMin
-                   : t.align == TextAlign::Center ? box.xMin + (box.width() - w) / 2
-                                                  : box.xMax - w;
+        float x0 = align == TextAlign::Left     ? box.xMin
+                   : align == TextAlign::Center ? box.xMin + (box.width() - w) / 2
+                                                : box.xMax - w;
         float y0 = box.yMin + static_cast<float>(i) * lh;
         Vec2 p[4] = {m.apply(x0, y0), m.apply(x0, y0 + h), m.apply(x0 + w, y0 + h), m.apply(x0 + w, y0)};
         Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};

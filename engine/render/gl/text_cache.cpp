@@ -10,6 +10,9 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/platform/bidi.h"
+#include "engine/platform/fonts.h"
+#include "engine/platform/utf8.h"
 
 namespace eng::gl {
 namespace {
@@ -17,6 +20,33 @@ constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Metrics come from a face opened at this many pixels, scaled to the text's size.
 constexpr int kMeasurePx = 64;
+
+bool covers(TTF_Font* f, const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = nextCodePoint(text, i);
+        if (cp != ' ' && !TTF_GlyphIsProvided32(f, cp)) return false;
+    }
+    return true;
+}
+
+// HarfBuzz joins Arabic letters only when told the script; "Zzzz" (unknown) is SDL_ttf's own default,
+// under which every left-to-right text is shaped.
+const char* scriptTag(const std::string& run) {
+    switch (scriptOf(run)) {
+        case Script::Arabic: return "Arab";
+        default: break;
+    }
+    for (size_t i = 0; i < run.size();) {
+        const uint32_t cp = nextCodePoint(run, i);
+        if (cp >= 0x0590 && cp <= 0x05FF) return "Hebr";
+    }
+    return "Zzzz";
+}
+
+void shapeDefault(TTF_Font* f) {
+    TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, "Zzzz");
+}
 }  // namespace
 
 TextCache::TextCache() {
@@ -52,12 +82,92 @@ void* TextCache::font(const std::string& file, int px) const {
     return f;
 }
 
+std::vector<TextCache::Run> TextCache::runs(const Text& t, const std::string& line) const {
+    const std::string file = fontFile(t.font);
+    std::vector<Run> out;
+    for (const DirectionRun& d : visualRuns(line, startsRightToLeft(t.text))) {
+        Run r{line.substr(d.begin, d.end - d.begin), file, d.rightToLeft};
+        auto* own = static_cast<TTF_Font*>(font(file, kMeasurePx));
+        if (own && !covers(own, r.text)) {
+            const bool bold = file.find("Bold") != std::string::npos;
+            for (const std::string& other : fontFallbackChain(bold)) {
+                auto* f = static_cast<TTF_Font*>(font(other, kMeasurePx));
+                if (f && covers(f, r.text)) {
+                    r.face = other;
+                    break;
+                }
+            }
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void* TextCache::shaper(const Run& run, int px) const {
+    auto* f = static_cast<TTF_Font*>(font(run.face, px));
+    if (!f) return nullptr;
+    TTF_SetFontDirection(f, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, scriptTag(run.text));
+    return f;
+}
+
 float TextCache::lineWidth(const Text& t, const std::string& line) const {
-    auto* f = static_cast<TTF_Font*>(font(fontFile(t.font), kMeasurePx));
-    if (!f || line.empty()) return 0;
+    if (line.empty()) return 0;
     int w = 0, h = 0;
+    if (hasRightToLeft(t.text)) {
+        int sum = 0;
+        for (const Run& r : runs(t, line)) {
+            auto* f = static_cast<TTF_Font*>(shaper(r, kMeasurePx));
+            if (!f) continue;
+            TTF_SizeUTF8(f, r.text.c_str(), &w, &h);
+            shapeDefault(f);
+            sum += w;
+        }
+        return static_cast<float>(sum) * t.fontSize / kMeasurePx;
+    }
+    auto* f = static_cast<TTF_Font*>(font(fontFile(t.font), kMeasurePx));
+    if (!f) return 0;
     TTF_SizeUTF8(f, line.c_str(), &w, &h);
     return static_cast<float>(w) * t.fontSize / kMeasurePx;
+}
+
+void* TextCache::renderRuns(const std::vector<Run>& runs, int px) const {
+    struct Piece {
+        SDL_Surface* surface;
+        int ascent;
+    };
+    std::vector<Piece> pieces;
+    int width = 0, ascent = 0;
+    for (const Run& r : runs) {
+        auto* f = static_cast<TTF_Font*>(shaper(r, px));
+        if (!f) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+        const int a = TTF_FontAscent(f);
+        shapeDefault(f);
+        SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (!rgba) continue;
+        pieces.push_back({rgba, a});
+        width += rgba->w;
+        ascent = std::max(ascent, a);
+    }
+    int height = 0;
+    for (const Piece& p : pieces) height = std::max(height, ascent - p.ascent + p.surface->h);
+    SDL_Surface* line = width > 0 && height > 0
+                            ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)
+                            : nullptr;
+    int x = 0;
+    for (const Piece& p : pieces) {
+        if (line) {
+            // Runs sit side by side on one baseline, each face's own ascent above it.
+            SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, ascent - p.ascent, p.surface->w, p.surface->h};
+            SDL_BlitSurface(p.surface, nullptr, line, &at);
+        }
+        x += p.surface->w;
+        SDL_FreeSurface(p.surface);
+    }
+    return line;
 }
 
 float TextCache::lineHeight(const Text& t) const {
@@ -77,12 +187,19 @@ Vec2 TextCache::measure(const Text& t) const {
 Texture* TextCache::line(const Text& t, const std::string& text, int pxSize) {
     if (text.empty() || pxSize <= 0) return nullptr;
     std::string file = fontFile(t.font);
-    std::string key = file + '\n' + std::to_string(pxSize) + '\n' + text;
+    const bool bidi = hasRightToLeft(t.text);
+    // A right-to-left paragraph orders the same line differently from a left-to-right one.
+    std::string key = file + '\n' + std::to_string(pxSize) + (bidi && startsRightToLeft(t.text) ? "\nrtl\n" : "\n") + text;
     auto it = lines_.find(key);
     if (it == lines_.end()) {
-        auto* f = static_cast<TTF_Font*>(font(file, pxSize));
-        if (!f) return nullptr;
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = nullptr;
+        if (bidi) {
+            s = static_cast<SDL_Surface*>(renderRuns(runs(t, text), pxSize));
+        } else {
+            auto* f = static_cast<TTF_Font*>(font(file, pxSize));
+            if (!f) return nullptr;
+            s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+        }
         if (!s) return nullptr;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/display/text.h"
 #include "engine/render/gl/textures.h"
@@ -20,6 +21,15 @@ public:
     float lineWidth(const Text& t, const std::string& line) const;
     float lineHeight(const Text& t) const;
 
+    // One line of right-to-left text cut into the runs it is drawn as, left to right: each in its own
+    // direction and in a face that has its letters (the text's own, else the first fallback face that does).
+    struct Run {
+        std::string text;
+        std::string face;
+        bool rightToLeft = false;
+    };
+    std::vector<Run> runs(const Text& t, const std::string& line) const;
+
     // A texture of one line rendered at pxSize pixels; null for an empty line.
     Texture* line(const Text& t, const std::string& text, int pxSize);
     // Frees line textures not used for a while.
@@ -31,6 +41,10 @@ public:
 
 private:
     void* font(const std::string& file, int px) const;  // TTF_Font*
+    // The face set up to shape a run in its direction and script; null when unreadable.
+    void* shaper(const Run& run, int px) const;
+    // A right-to-left line's runs drawn side by side on their common baseline (SDL_Surface*).
+    void* renderRuns(const std::vector<Run>& runs, int px) const;
     mutable std::map<std::pair<std::string, int>, void*> fonts_;
     std::unordered_map<std::string, Texture> lines_;
     uint64_t frame_ = 0;

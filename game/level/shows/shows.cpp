@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
 #include "game/level/level.h"
+#include "game/level/shows/show_texts.h"
 #include "game/shell/images.h"
 
 namespace cw {
@@ -65,14 +66,12 @@ void Shows::launch(int n) {
 }
 
 void Shows::alertTooFewStars() {
-    const bool de = L.h.language == "de";
-    const std::string title = de ? "Nicht genug Sterne!" : "Not enough stars!";
-    const std::string message =
-        de ? "Du brauchst mehr Sterne, um diese Aktion zu starten!" : "You need to collect more stars to start this Action!";
+    const TooFewStarsTexts& t = tooFewStarsTexts(L.h.language);
+    const std::string title = t.title, message = t.message;
     if (L.h.showAlert)
-        L.h.showAlert(title, message, "O.k.");
+        L.h.showAlert(title, message, t.ok);
     else if (L.h.alerts)
-        L.h.alerts->show(title, message, {"O.k."}, [](const eng::AlertEvent&) {});
+        L.h.alerts->show(title, message, {t.ok}, [](const eng::AlertEvent&) {});
     else
         eng::log::line("alert: " + title + " " + message);
 }

@@ -9,6 +9,7 @@
 #include "game/menu/menu_scene.h"
 #include "game/shell/images.h"
 #include "game/shell/language_image.h"
+#include "game/shell/languages.h"
 
 namespace cw {
 
@@ -20,8 +21,9 @@ constexpr int kMusicChannel = 1, kClickChannel = 6;
 constexpr int kFirstBonusTile = 9, kLastBonusTile = 12;
 
 // The languages with texts of their own, in the order they are looked up; the rest get English.
-constexpr std::array<const char*, 21> kLanguages{"de", "fr", "es", "pt", "zh", "da", "fi", "it", "ja", "ko", "nl",
-                                                 "no", "ro", "ru", "sv", "th", "cs", "tr", "vi", "zh-Hant", "en"};
+constexpr std::array<const char*, 23> kLanguages{"de", "fr", "es", "pt", "zh", "da", "fi", "it",
+                                                 "ja", "ko", "nl", "no", "ro", "ru", "sv", "th",
+                                                 "cs", "tr", "vi", "zh-Hant", "pl", "ar", "en"};
 
 const ResetTexts kResetTexts[] = {
     {"Sterne zurücksetzen?", "Willst Du wirklich alle Sterne auf NULL zurücksetzen?", "NEIN!", "Ja"},
@@ -44,6 +46,8 @@ const ResetTexts kResetTexts[] = {
     {"Yıldızlar silinsin mi?", "Yıldız sayacını gerçekten sıfırlamak istiyor musun?", "HAYIR!", "Evet"},
     {"Xóa sao?", "Bạn thật sự muốn đặt lại bộ đếm sao về không?", "KHÔNG!", "Có"},
     {"刪除星星？", "你真的要把星星數歸零嗎？", "不！", "是"},
+    {"Usunąć gwiazdki?", "Czy na pewno chcesz wyzerować licznik gwiazdek?", "NIE!", "Tak"},
+    {"حذف النجوم؟", "هل تريد حقًا إعادة عدّاد النجوم إلى الصفر؟", "لا!", "نعم"},
     {"Delete stars?", "Do you really want to set the star counter back to zero?", "NO!", "Yes"},
 };
 
@@ -69,16 +73,11 @@ const LockTexts kLockTexts[] = {
     {"Yeterli yıldız yok!", "Bu bonus bölümü açmak için daha fazla yıldız toplamalısın!", "Tamam"},
     {"Không đủ sao!", "Bạn cần thêm sao để mở khóa màn thưởng này!", "OK"},
     {"星星不夠！", "你需要更多星星來解鎖這個獎勵關卡！", "好"},
+    {"Za mało gwiazdek!", "Potrzebujesz więcej gwiazdek, aby odblokować ten poziom bonusowy!", "OK"},
+    {"النجوم غير كافية!", "تحتاج إلى نجوم أكثر لفتح هذا المستوى الإضافي!", "حسنًا"},
     {"Not enough stars!", "You need to collect more stars to unlock this level!", "O.k."},
 };
 
-// An exact tag first, then its language ("zh-Hant" has its own words; a tag without them reads its language's).
-size_t languageIndex(const std::string& code) {
-    for (const std::string& want : {code, code.substr(0, code.find('-'))})
-        for (size_t i = 0; i + 1 < kLanguages.size(); ++i)
-            if (want == kLanguages[i]) return i;
-    return kLanguages.size() - 1;
-}
 
 // The panel's own state; the menu's button actions hold it, callbacks only look at it.
 struct Panel : std::enable_shared_from_this<Panel> {
@@ -271,10 +270,10 @@ struct Panel : std::enable_shared_from_this<Panel> {
 }  // namespace
 
 const ResetTexts& resetTexts(const std::string& language) {
-    return kResetTexts[languageIndex(language)];
+    return textsFor(kLanguages, kResetTexts, language);
 }
 const LockTexts& lockTexts(const std::string& language) {
-    return kLockTexts[languageIndex(language)];
+    return textsFor(kLanguages, kLockTexts, language);
 }
 
 void installSettingsPanel(MainMenuScene& menu) {

@@ -61,6 +61,31 @@ TEST(Alerts, TappedButtonReachesTheListenerOnceAndTheDialogCloses) {
     EXPECT_EQ(closed[0]["index"], 2);
 }
 
+// A right-to-left dialog reads its buttons from the right, as its words: the first one sits rightmost.
+TEST(Alerts, ButtonsFollowTheReadingDirection) {
+    const struct {
+        const char* title;
+        const char* message;
+        bool firstOnTheRight;
+    } cases[] = {
+        {"Delete stars?", "Do you really want to set the star counter back to zero?", false},
+        {"حذف النجوم؟", "هل تريد حقًا إعادة عدّاد النجوم إلى الصفر؟", true},
+        {"", "هل تريد حقًا إعادة عدّاد النجوم إلى الصفر؟", true},
+    };
+    for (const auto& c : cases) {
+        OverlayRig rig;
+        Alerts alerts(rig.overlay);
+        Heard heard;
+        alerts.show(c.title, c.message, {"1", "2"}, heard.listener());
+        const Vec2 first = buttonAt(alerts, 1), second = buttonAt(alerts, 2);
+        EXPECT_EQ(first.x > second.x, c.firstOnTheRight) << c.message;
+        // The tap still answers the button under the finger.
+        rig.tap(first.x, first.y);
+        ASSERT_EQ(heard.events.size(), 1u);
+        EXPECT_EQ(heard.events[0].index, 1);
+    }
+}
+
 TEST(Alerts, CancelFromCodeReachesTheListenerOnce) {
     OverlayRig rig;
     Alerts alerts(rig.overlay, &rig.trace, &rig.errors);
@@ -156,7 +181,8 @@ TEST(Alerts, TextsUseAFontForTheirScript) {
                  {"星星不够！", Script::Cjk},
                  {"星が足りません！", Script::Cjk},
                  {"별이 부족해요!", Script::Cjk},
-                 {"ดาวไม่พอ!", Script::Thai}};
+                 {"ดาวไม่พอ!", Script::Thai},
+                 {"النجوم غير كافية!", Script::Arabic}};
     for (const Case& c : cases) {
         EXPECT_EQ(scriptOf(c.text), c.script) << c.text;
         OverlayRig rig;
@@ -185,6 +211,7 @@ TEST(Fonts, ChoiceFollowsTheScriptAndExistsOnDisk) {
     std::string thai = fontFileFor("ไม่");
     EXPECT_TRUE(thai == FontFiles::kThai || thai == FontFiles::kThaiNoto) << thai;
     EXPECT_EQ(fontFileFor("はい", true), FontFiles::kCjkBold);
+    EXPECT_EQ(fontFileFor("نعم", true), FontFiles::kArabicBold);
     EXPECT_EQ(scriptOf("\xff\xfe broken \xe6"), Script::Latin);  // malformed bytes are not letters
     EXPECT_GE(fontFallbackChain().size(), 3u);
 }

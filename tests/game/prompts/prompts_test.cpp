@@ -392,9 +392,9 @@ TEST_F(PromptsTest, GateStandsBeforeTheBadgesPage) {
 TEST(PromptTexts, GateHasItsOwnWordsInEveryLanguageOfTheGame) {
     std::set<std::string> asks;
     for (const char* lang : {"en", "de", "fr", "es", "pt", "zh", "da", "fi", "it", "ja", "ko", "nl", "no", "ro", "ru",
-                             "sv", "th", "cs", "tr", "vi", "pl", "zh-Hant"})
+                             "sv", "th", "cs", "tr", "vi", "pl", "zh-Hant", "ar"})
         asks.insert(gateTexts(lang).ask);
-    EXPECT_EQ(asks.size(), 22u);
+    EXPECT_EQ(asks.size(), 23u);
     EXPECT_STREQ(gateTexts("pt-BR").ask, gateTexts("pt").ask);
     EXPECT_STREQ(gateTexts("xx").ask, gateTexts("en").ask);
 }
@@ -410,19 +410,19 @@ TEST(PromptTexts, EnglishAndGermanAsWrittenEveryListedLanguageItsOwnTheRestEngli
                  "abgeben?");
     EXPECT_STREQ(ratingTexts("de").yes, "ja");
     EXPECT_STREQ(ratingTexts("de").no, "nein");
-    for (const char* code : {"xx", "", "DE", "de_DE", "ar"})
+    for (const char* code : {"xx", "", "DE", "de_DE", "he"})
         EXPECT_EQ(&ratingTexts(code), &ratingTexts("en")) << code;
     // A tag without words of its own reads its language's.
     EXPECT_EQ(&ratingTexts("de-CH"), &ratingTexts("de"));
     std::set<std::string> questions;
     for (const char* code : {"de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru", "pt", "tr", "ja", "zh",
-                             "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant"}) {
+                             "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant", "ar"}) {
         const auto& t = ratingTexts(code);
         questions.insert(t.question);
         EXPECT_NE(std::string(t.yes), t.no) << code;
         EXPECT_NE(std::string(t.question).find('\n'), std::string::npos) << code;  // after the greeting
     }
-    EXPECT_EQ(questions.size(), 21u);
+    EXPECT_EQ(questions.size(), 22u);
     EXPECT_EQ(questions.count(ratingTexts("en").question), 0u);
 }
 
@@ -430,7 +430,7 @@ TEST(PromptTexts, EnglishAndGermanAsWrittenEveryListedLanguageItsOwnTheRestEngli
 TEST_F(PromptsTest, EveryLanguagesAnswersFitTheirBoxes) {
     start();
     for (const char* code : {"en", "de", "fr", "es", "it", "no", "nl", "da", "sv", "fi", "ru", "pt", "tr", "ja",
-                             "zh", "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant"}) {
+                             "zh", "ko", "pl", "cs", "vi", "th", "ro", "zh-Hant", "ar"}) {
         game->globallanguage = code;
         game->textlanguage = code;
         openPopup();

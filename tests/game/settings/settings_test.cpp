@@ -395,20 +395,20 @@ TEST(SettingsTexts, LanguagesHaveTheirOwnTextsAndOthersGetEnglish) {
     const std::string en = resetTexts("en").title;
     EXPECT_EQ(en, "Delete stars?");
     EXPECT_STREQ(lockTexts("en").title, "Not enough stars!");
-    for (const char* code : {"xx", "", "EN", "de_DE", "pl"}) {
+    for (const char* code : {"xx", "", "EN", "de_DE"}) {
         EXPECT_EQ(&resetTexts(code), &resetTexts("en")) << code;
         EXPECT_EQ(&lockTexts(code), &lockTexts("en")) << code;
     }
     std::set<std::string> titles{en};
     for (const char* code : {"de", "fr", "es", "pt", "zh", "da", "fi", "it", "ja", "ko", "nl", "no", "ro",
-                             "ru", "sv", "th", "cs", "tr", "vi"}) {
+                             "ru", "sv", "th", "cs", "tr", "vi", "pl", "ar"}) {
         const auto& r = resetTexts(code);
         EXPECT_NE(std::string(r.message), resetTexts("en").message) << code;
         EXPECT_NE(std::string(r.no), r.yes) << code;
         EXPECT_NE(std::string(lockTexts(code).message), lockTexts("en").message) << code;
         titles.insert(r.title);
     }
-    EXPECT_EQ(titles.size(), 20u);
+    EXPECT_EQ(titles.size(), 22u);
     EXPECT_STREQ(resetTexts("de").no, "NEIN!");
     EXPECT_STREQ(lockTexts("de").ok, "O.k.");
 }

@@ -39,8 +39,10 @@ TEST(LanguageImage, PicksTheLanguagesOwnFileOrThePlainOne) {
          "lvlimg_13_zh-Hant", "lvlimg_5", "werbeimg_zh-Hant"},
         {"ru", "rate_ru", "moveoutbutton_ru", "object_mainbody_2_ru", "object_mainbody_3", "lvlimg_13_ru", "lvlimg_5",
          "werbeimg_ru"},
+        {"ar", "rate_ar", "moveoutbutton_ar", "object_mainbody_2_ar", "object_mainbody_3", "lvlimg_13_ar", "lvlimg_5",
+         "werbeimg_ar"},
         // no images of its own: the plain files, as for English
-        {"ar", "rate", "moveoutbutton_en", "object_mainbody_2", "object_mainbody_3", "lvlimg_13", "lvlimg_5",
+        {"he", "rate", "moveoutbutton_en", "object_mainbody_2", "object_mainbody_3", "lvlimg_13", "lvlimg_5",
          "werbeimg"},
         {"en", "rate", "moveoutbutton_en", "object_mainbody_2", "object_mainbody_3", "lvlimg_13", "lvlimg_5",
          "werbeimg"},
@@ -84,7 +86,7 @@ bool samePixels(const std::string& a, const std::string& b) {
 
 TEST(LanguageImage, EveryLanguagesFilesCarryTheirOwnWords) {
     const std::vector<std::string> languages = {"fr", "es", "pt", "zh", "zh-Hant", "da", "fi", "it", "ja", "ko",
-                                                "nl", "no", "ro", "ru", "sv", "th", "cs", "tr", "vi", "pl"};
+                                                "nl", "no", "ro", "ru", "sv", "th", "cs", "tr", "vi", "pl", "ar"};
     // (stem, plain suffix): images whose every word differs from the English one in each language
     const std::vector<std::pair<std::string, std::string>> worded = {
         {"images/settings/popup", ""},           {"images/settings/rate", ""},

@@ -111,13 +111,32 @@ TEST_F(ShowsTest, ANewLevelStartsIdleAfterOneLeftDuringAShow) {
     EXPECT_EQ(stars(), 0);
 }
 
-TEST_F(ShowsTest, GermanAlertTexts) {
-    ready("de");
-    setStars(0);
-    press(12);
-    ASSERT_TRUE(alerts.isOpen());
-    EXPECT_EQ(alerts.describe()["title"], "Nicht genug Sterne!");
-    EXPECT_EQ(alerts.describe()["message"], "Du brauchst mehr Sterne, um diese Aktion zu starten!");
+// The alert speaks the child's language: a tag with words of its own, else its language's, else English.
+TEST_F(ShowsTest, TooFewStarsAlertSpeaksTheTextLanguage) {
+    const struct {
+        const char* lang;
+        const char* title;
+        const char* message;
+        const char* button;
+    } cases[] = {
+        {"de", "Nicht genug Sterne!", "Du brauchst mehr Sterne, um diese Aktion zu starten!", "O.k."},
+        {"zh-Hant", "星星不夠！", "你需要更多星星才能開始這個表演！", "好"},
+        {"pt-BR", "Estrelas insuficientes!", "Precisas de mais estrelas para começar esta ação!", "OK"},
+        {"ar", "النجوم غير كافية!", "تحتاج إلى نجوم أكثر لبدء هذا العرض!", "حسنًا"},
+        {"sr", "Not enough stars!", "You need to collect more stars to start this Action!", "O.k."},
+    };
+    for (const auto& c : cases) {
+        ready(c.lang);
+        setStars(0);
+        press(12);
+        ASSERT_TRUE(alerts.isOpen()) << c.lang;
+        EXPECT_EQ(alerts.describe()["title"], c.title) << c.lang;
+        EXPECT_EQ(alerts.describe()["message"], c.message) << c.lang;
+        EXPECT_EQ(alerts.describe()["buttons"], nlohmann::json::array({c.button})) << c.lang;
+        alerts.press(1);
+        level->deletestuff();
+        level.reset();
+    }
 }
 
 TEST_F(ShowsTest, WhileAShowRunsOtherButtonsNeitherChargeNorAlert) {

@@ -13,17 +13,20 @@
 #include <vector>
 
 #include "engine/display/text.h"
+#include "engine/platform/bidi.h"
 #include "engine/platform/fonts.h"
 #include "engine/platform/line_breaks.h"
 #include "engine/platform/utf8.h"
 #include "game/menu/settings/settings_panel.h"
+#include "game/prompts/grown_up_gate.h"
+#include "engine/render/gl/text_cache.h"
+#include "game/level/shows/show_texts.h"
 #include "game/prompts/rating_popup.h"
+#include "game/shell/languages.h"
 
 namespace cw {
 namespace {
 
-constexpr const char* kLanguages[] = {"en", "de", "fr", "es", "pt", "zh", "zh-Hant", "da", "fi", "it", "ja",
-                                      "ko", "nl", "no", "ro", "ru", "sv", "th", "cs", "tr", "vi", "pl"};
 
 // A text as the game sets it: its face, size, and the width it is wrapped to or must stay within.
 struct Slot {
@@ -36,7 +39,8 @@ struct Slot {
     float centreY = 0;   // with boxHeight: where the text's middle sits inside its box, from the box's top
 };
 
-// Measures with the real faces at four times the size, as the renderer does at its measuring size.
+// Measures with the real faces at four times the size, as the renderer does at its measuring size;
+// right-to-left text as the renderer lays it out, run by run.
 class Faces {
 public:
     Faces() { ok_ = TTF_WasInit() || TTF_Init() == 0; }
@@ -54,15 +58,24 @@ public:
     float width(const Slot& s, const std::string& line) {
         int w = 0, h = 0;
         if (line.empty() || !face(s.font)) return 0;
+        if (eng::hasRightToLeft(s.text)) return renderer_.lineWidth(eng::Text(s.text, s.font, s.size), line);
         TTF_SizeUTF8(face(s.font), line.c_str(), &w, &h);
         return float(w) * s.size / kPx;
     }
     float lineHeight(const Slot& s) { return float(TTF_FontLineSkip(face(s.font))) * s.size / kPx; }
+    // Every letter of a line with the face it is drawn in.
+    std::vector<std::pair<std::string, std::string>> facesOf(const Slot& s, const std::string& line) {
+        if (!eng::hasRightToLeft(s.text)) return {{line, s.font}};
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& r : renderer_.runs(eng::Text(s.text, s.font, s.size), line)) out.push_back({r.text, r.face});
+        return out;
+    }
 
 private:
     static constexpr int kPx = 72;
     bool ok_ = false;
     std::map<std::string, TTF_Font*> open_;
+    eng::gl::TextCache renderer_;
 };
 
 std::string arciform() {
@@ -87,6 +100,8 @@ std::vector<Slot> slotsFor(const std::string& lang, const std::string& prompt) {
     const ResetTexts& r = resetTexts(lang);
     const LockTexts& l = lockTexts(lang);
     const RatingTexts& q = ratingTexts(lang);
+    const TooFewStarsTexts& f = tooFewStarsTexts(lang);
+    const GateTexts& g = gateTexts(lang);
     return {
         {"reset title", r.title, face(r.title, true), 17, inner, 0},
         {"reset message", r.message, face(r.message, false), 13, inner, 0},
@@ -95,11 +110,17 @@ std::vector<Slot> slotsFor(const std::string& lang, const std::string& prompt) {
         {"lock title", l.title, face(l.title, true), 17, inner, 0},
         {"lock message", l.message, face(l.message, false), 13, inner, 0},
         {"lock ok", l.ok, face(l.ok, true), 15, oneButton, 0},
+        {"stars title", f.title, face(f.title, true), 17, inner, 0},
+        {"stars message", f.message, face(f.message, false), 13, inner, 0},
+        {"stars ok", f.ok, face(f.ok, true), 15, oneButton, 0},
         // The band runs from 80 to 240; the question is centred at 0.38 of 320, 41.6 below the band's top.
         {"rating question", q.question, promptFace(q.question), 18, 480 - 2 * 20, 160, 0.38f * 320 - 80},
         // The answers are set smaller when long (below), down to half their size.
         {"rating yes", q.yes, promptFace(q.yes), 36, 96 - 24, 0},
         {"rating no", q.no, promptFace(q.no), 36, 96 - 24, 0},
+        // The grown-up gate's 300-wide panel wraps its line to 276; the 150-wide hold button keeps 8 a side.
+        {"gate ask", g.ask, promptFace(g.ask), 16, 300 - 24, 0},
+        {"gate hold", g.hold, promptFace(g.hold), 22, 150 - 16, 0},
     };
 }
 
@@ -133,22 +154,25 @@ TEST(TextLayout, EveryTextInEveryLanguageFitsOnAFaceThatHasItsLetters) {
     // are centred on the 480-wide content, which both shapes show whole.
     for (float aspect : {4.f / 3, 21.f / 9}) {
         const float visibleW = aspect >= 1.5f ? 320 * aspect : 480;
-        for (const char* lang : kLanguages) {
+        for (std::string_view tag : textLanguages()) {
+            const std::string lang(tag);
             for (Slot s : slotsFor(lang, prompt)) {
-                const std::string where = std::string(lang) + " " + s.what + ": " + s.text;
+                const std::string where = lang + " " + s.what + ": " + s.text;
                 ASSERT_TRUE(faces.face(s.font)) << where << " (no face " << s.font << ")";
                 if (s.what.rfind("rating ", 0) == 0 && s.what != "rating question") {
                     const float nominal = s.size;
                     if (const float w = faces.width(s, s.text); w > s.boxWidth) s.size *= s.boxWidth / w;
                     EXPECT_GE(s.size, nominal / 2) << where;
                 }
-                for (size_t i = 0; i < s.text.size();) {
-                    const uint32_t cp = eng::nextCodePoint(s.text, i);
-                    if (cp == '\n' || cp == ' ') continue;
-                    EXPECT_TRUE(TTF_GlyphIsProvided32(faces.face(s.font), cp))
-                        << where << ": U+" << std::hex << cp << " missing from " << s.font;
-                }
                 auto lines = layOut(faces, s);
+                for (const auto& line : lines)
+                    for (const auto& [run, font] : faces.facesOf(s, line))
+                        for (size_t i = 0; i < run.size();) {
+                            const uint32_t cp = eng::nextCodePoint(run, i);
+                            if (cp == ' ') continue;
+                            EXPECT_TRUE(faces.face(font) && TTF_GlyphIsProvided32(faces.face(font), cp))
+                                << where << ": U+" << std::hex << cp << " missing from " << font;
+                        }
                 // The popup sets a question that would rise over the band smaller, down to 12.
                 while (s.boxHeight > 0 && s.size > 12 &&
                        s.centreY < float(lines.size()) * faces.lineHeight(s) / 2) {
