@@ -270,15 +270,19 @@ void paintHelpScreen(Ctx& c) {
     roundedRect(cr, 60, 40, 450, 280, 30);
     fillOutlined(cr, hex(0xfff6e0), 5, 0.1);
     drawText(cr, say(c.lang, "How to play"), 285, 68, 26, hex(0xff9a3c), 3, 300);
-    // three steps: tap a car, pick a tool, rub the car clean
+    // three steps: tap a car, pick a tool, rub the car clean; read from the right in Arabic, so the first
+    // step stands rightmost and the numbers sit on the boxes' right corners.
+    const bool rtl = rightToLeft(c.lang);
+    auto stepX = [rtl](int k) { return 140.0 + (rtl ? 2 - k : k) * 145; };
+    const double corner = rtl ? 52 : -52;
     const char* en[] = {"Tap a car", "Pick a tool", "Rub it clean!"};
     for (int k = 0; k < 3; ++k) {
-        double x = 140 + k * 145;
+        double x = stepX(k);
         roundedRect(cr, x - 60, 100, 120, 130, 20);
         fillOutlined(cr, hex(0xe3f4ff), 3.5, 0.2);
-        circlePath(cr, x - 52, 106, 16);
+        circlePath(cr, x + corner, 106, 16);
         fillOutlined(cr, hex(0xffd23f), 3, 0.4);
-        drawText(cr, std::to_string(k + 1), x - 52, 106, 18, {1, 1, 1}, 2.5);
+        drawText(cr, std::to_string(k + 1), x + corner, 106, 18, {1, 1, 1}, 2.5);
         drawText(cr, say(c.lang, en[k]), x, 255, 15, kInk, 0, 130);
     }
     // A car as it stands on the carousel, centred at (cx, cy) and w units wide.
@@ -292,15 +296,16 @@ void paintHelpScreen(Ctx& c) {
         cairo_restore(cr);
     };
     // 1: a finger taps a car; 2: the tool bar; 3: the sponge on the car, and it sparkles.
-    car(1, 140, 160, 104);
-    drawHand(cr, 150, 172, 46, false);
-    drawToolIcon(cr, 1, 285, 150, 50);
-    drawToolIcon(cr, 2, 255, 200, 34);
-    drawToolIcon(cr, 9, 315, 200, 34);
-    car(3, 430, 176, 104);
-    drawToolIcon(cr, 1, 446, 146, 44);
-    for (auto [sx, sy, r] : {std::tuple{392.0, 134.0, 7.0}, {474.0, 196.0, 6.0}, {400.0, 204.0, 5.0}})
-        drawStar(cr, sx, sy, r, {1, 1, 1}, 1.5);
+    const double one = stepX(0), two = stepX(1), three = stepX(2);
+    car(1, one, 160, 104);
+    drawHand(cr, one + 10, 172, 46, false);
+    drawToolIcon(cr, 1, two, 150, 50);
+    drawToolIcon(cr, 2, two - 30, 200, 34);
+    drawToolIcon(cr, 9, two + 30, 200, 34);
+    car(3, three, 176, 104);
+    drawToolIcon(cr, 1, three + 16, 146, 44);
+    for (auto [sx, sy, r] : {std::tuple{-38.0, 134.0, 7.0}, {44.0, 196.0, 6.0}, {-30.0, 204.0, 5.0}})
+        drawStar(cr, three + sx, sy, r, {1, 1, 1}, 1.5);
     for (int k = 0; k < 5; ++k) drawStar(cr, 220 + k * 32, 290, 12, hex(0xffd23f), 2.5);
 }
 

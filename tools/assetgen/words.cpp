@@ -64,7 +64,7 @@ const std::map<std::string, Row>& table() {
                   "消防", "소방", "BRANDWEER", "BRANN", "POMPIERI", "ПОЖАРНЫЕ", "BRANDKÅR", "ดับเพลิง", "HASIČI",
                   "İTFAİYE", "CỨU HỎA", "STRAŻ", "إطفاء"}},
         {"GO!", {"LOS!", "ALLEZ !", "¡VAMOS!", "VAI!", "出发！", "出發！", "KØR!", "AJA!", "VIA!", "いこう！", "출발!",
-                 "RIJ!", "KJØR!", "PORNIM!", "ВПЕРЁД!", "KÖR!", "ไปเลย!", "JEDEME!", "HADİ!", "ĐI NÀO!", "JEDŹ!", "انطلق!"}},
+                 "RIJ!", "KJØR!", "PORNIM!", "ВПЕРЁД!", "KÖR!", "ไปเลย!", "JEDEME!", "HADİ!", "ĐI NÀO!", "JEDŹ!", "هيا!"}},
     };
     return t;
 }
@@ -94,6 +94,8 @@ std::string say(const std::string& language, const std::string& english) {
             if (kColumns[i] == language) return row->second[i];
     return english;
 }
+
+bool rightToLeft(const std::string& language) { return language == "ar"; }
 
 const char* textFace(const std::string& language) {
     if (language == "ja") return "Noto Sans CJK JP";

@@ -13,6 +13,9 @@ std::string languageOfPath(const std::string& path);
 // An English word of the images in the given language (English itself where the table has none).
 std::string say(const std::string& language, const std::string& english);
 
+// Whether the language reads from the right (Arabic): pictures that tell a story in steps run that way.
+bool rightToLeft(const std::string& language);
+
 // The font family whose letters cover the language's script.
 const char* textFace(const std::string& language);
 
