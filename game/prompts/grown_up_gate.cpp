@@ -144,7 +144,8 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
         return true;
     };
     put("gatecancel", cancel);
-    auto cross = group.make<eng::Text>("×", font, 26.0f);
+    // The cross in a face that has it (the Arabic face has no "×").
+    auto cross = group.make<eng::Text>("×", promptFont(*arciform_, "×"), 26.0f);
     cross->align = eng::TextAlign::Center;
     cross->x = cancel->x;
     cross->y = cancel->y;

@@ -82,6 +82,13 @@ float labelWidth(const eng::Text& t) {
 
 }  // namespace
 
+float answerLabelSize(float width, float height) {
+    float size = kLabelSize;
+    if (width > kBoxW - kLabelMargin) size = std::min(size, kLabelSize * (kBoxW - kLabelMargin) / width);
+    if (height > kBoxH) size = std::min(size, kLabelSize * kBoxH / height);
+    return size;
+}
+
 const RatingTexts& ratingTexts(const std::string& language) {
     return textsFor(kLanguages, kTexts, language);
 }
@@ -163,8 +170,7 @@ void RatingPopup::showratingpopup(eng::Group& group) {
         const std::string font = promptFont(*arciform_, label);
         auto text = g->make<eng::Text>(label, font, kLabelSize);
         // Long answers ("kyllä", "không", "いいえ") are set smaller so that they stay on the box.
-        if (const float w = labelWidth(*text); w > kBoxW - kLabelMargin)
-            text->fontSize = kLabelSize * (kBoxW - kLabelMargin) / w;
+        text->fontSize = answerLabelSize(labelWidth(*text), text->measuredHeight());
         text->align = eng::TextAlign::Center;
         text->color = {0.12f, 0.08f, 0.02f, 1};
         text->name = key + "label";

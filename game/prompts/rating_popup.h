@@ -22,6 +22,10 @@ struct RatingTexts {
 };
 const RatingTexts& ratingTexts(const std::string& language);
 
+// The size an answer is set at: its own, smaller when its line (width by height at that size) would not
+// sit on its box. Faces with tall lines (Arabic, Thai) are fitted by their height too.
+float answerLabelSize(float width, float height);
+
 // The popup that asks the parents to rate the game: a dark band with a gold edge over a dimmer, the
 // question and "yes" / "no". "yes" opens the game's store page. One popup at most; while it is up it is
 // a dialog of the game's dialog stack, so the back key closes it.

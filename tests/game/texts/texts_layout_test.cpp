@@ -90,7 +90,7 @@ std::string arciform() {
 
 // The alert's panel is 280 wide with a padding of 16; two buttons share the inner width with a gap of 8
 // and keep 4 on each side of their label. The rating question keeps 20 from the screen's sides and fits
-// the 160-high band; its answers sit on 96-wide boxes with a 12 rim.
+// the 160-high band; its answers sit on 96 by 48 boxes with a 12 rim at the sides.
 std::vector<Slot> slotsFor(const std::string& lang, const std::string& prompt) {
     auto face = [](const std::string& t, bool bold) { return eng::fontFileFor(t, bold); };
     auto promptFace = [&](const std::string& t) {
@@ -115,9 +115,9 @@ std::vector<Slot> slotsFor(const std::string& lang, const std::string& prompt) {
         {"stars ok", f.ok, face(f.ok, true), 15, oneButton, 0},
         // The band runs from 80 to 240; the question is centred at 0.38 of 320, 41.6 below the band's top.
         {"rating question", q.question, promptFace(q.question), 18, 480 - 2 * 20, 160, 0.38f * 320 - 80},
-        // The answers are set smaller when long (below), down to half their size.
-        {"rating yes", q.yes, promptFace(q.yes), 36, 96 - 24, 0},
-        {"rating no", q.no, promptFace(q.no), 36, 96 - 24, 0},
+        // The answers are set smaller when long or tall (below), down to half their size.
+        {"rating yes", q.yes, promptFace(q.yes), 36, 96 - 24, 48, 24},
+        {"rating no", q.no, promptFace(q.no), 36, 96 - 24, 48, 24},
         // The grown-up gate's 300-wide panel wraps its line to 276; the 150-wide hold button keeps 8 a side.
         {"gate ask", g.ask, promptFace(g.ask), 16, 300 - 24, 0},
         {"gate hold", g.hold, promptFace(g.hold), 22, 150 - 16, 0},
@@ -161,7 +161,7 @@ TEST(TextLayout, EveryTextInEveryLanguageFitsOnAFaceThatHasItsLetters) {
                 ASSERT_TRUE(faces.face(s.font)) << where << " (no face " << s.font << ")";
                 if (s.what.rfind("rating ", 0) == 0 && s.what != "rating question") {
                     const float nominal = s.size;
-                    if (const float w = faces.width(s, s.text); w > s.boxWidth) s.size *= s.boxWidth / w;
+                    s.size = answerLabelSize(faces.width(s, s.text), faces.lineHeight(s));
                     EXPECT_GE(s.size, nominal / 2) << where;
                 }
                 auto lines = layOut(faces, s);
