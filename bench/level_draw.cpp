@@ -41,7 +41,7 @@ struct DrawnPlayScene : bench::LevelRig {
             auto f = foamLayer->make<eng::Image>("images/tools/effects/effect_1.png", 64, 64);
             f->x = float(120 + (i * 7) % 240);
             f->y = float(90 + (i * 13) % 110);
-            l.foamitems.push_back(f);
+            l.tools.foam.foamitems.push_back({.image = f, .index = i + 1});
         }
         for (int i = 0; i < 19; ++i) {
             auto b = l.al_groups.aboveall.lock()->make<eng::Group>();
@@ -49,7 +49,7 @@ struct DrawnPlayScene : bench::LevelRig {
             b->make<eng::Image>("images/mainmenu/bubble.png", 128, 128);
             b->x = float(60 + (i * 23) % 360);
             b->y = float(40 + (i * 31) % 180);
-            l.washbubbles.push_back(b);
+            l.tools.brush.washbubbles.push_back({.group = b});
         }
         auto glowLayer = l.effectlayers[9].lock();
         for (int i = 0; i < 220; ++i) {
@@ -57,7 +57,7 @@ struct DrawnPlayScene : bench::LevelRig {
             g->x = float(110 + (i * 11) % 260);
             g->y = float(60 + (i * 17) % 130);
             g->start();
-            l.glowemitters.push_back(g);
+            l.tools.glow.glowemitters.push_back(g);
         }
         const cw::AlGfx& a = l.al_gfx;
         for (const auto* r : {&a.drops, &a.waterdropps, &a.tool6strahl, &a.tropfen, &a.magicemitter,
@@ -127,7 +127,7 @@ void BM_LevelFrameDrawn(benchmark::State& st) {
     st.counters["draw_ms"] = median(draw);
     st.counters["drawCalls"] = double(stats.drawCalls);
     st.counters["Mpixels"] = double(stats.pixels) / 1e6;
-    st.counters["foam"] = double(s.level->foamitems.size());
+    st.counters["foam"] = double(s.level->tools.foam.foamitems.size());
 }
 BENCHMARK(BM_LevelFrameDrawn)->Arg(1)->Arg(9)->Arg(12)->Unit(benchmark::kMillisecond);
 

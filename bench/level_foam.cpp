@@ -17,7 +17,7 @@ struct FoamedCar : bench::LevelRig {
         engine.runUntil(4500);
         // The sponge lays every foam item over the body, as a child's strokes would.
         auto& sponge = *level->toolgroups[0].lock();
-        for (int i = 0; level->foamitems.size() < cw::Foam::kMaxFoam; ++i) {
+        for (int i = 0; level->tools.foam.foamitems.size() < cw::Foam::kMaxFoam; ++i) {
             sponge.x = float(130 + (i * 37) % 220);
             sponge.y = float(80 + (i * 23) % 110);
             level->showeffect(sponge, eng::TouchPhase::Moved);
@@ -28,7 +28,7 @@ struct FoamedCar : bench::LevelRig {
         auto& brush = *level->toolgroups[3].lock();
         brush.x = 240;
         brush.y = 140;
-        while (level->washbubbles.size() < 19) {
+        while (level->tools.brush.washbubbles.size() < 19) {
             level->showeffect(brush, eng::TouchPhase::Moved);
             engine.step();
         }
@@ -48,15 +48,16 @@ void BM_FoamPass(benchmark::State& st) {
     car.level->tools.collisioncheck = true;
     if (!brushing) car.level->currenttool = 2;
     std::vector<float> alphas;
-    for (auto& r : car.level->foamitems) alphas.push_back(r.lock()->alpha);
+    for (auto& f : car.level->tools.foam.foamitems) alphas.push_back(f.image.lock()->alpha);
     for (auto _ : st) {
         w.foamPass();
         st.PauseTiming();
-        for (size_t i = 0; i < alphas.size(); ++i) car.level->foamitems[i].lock()->alpha = alphas[i];
+        auto& items = car.level->tools.foam.foamitems;
+        for (size_t i = 0; i < alphas.size(); ++i) items[i].image.lock()->alpha = alphas[i];
         st.ResumeTiming();
     }
-    st.counters["foam"] = double(car.level->foamitems.size());
-    st.counters["bubbles"] = double(car.level->washbubbles.size());
+    st.counters["foam"] = double(car.level->tools.foam.foamitems.size());
+    st.counters["bubbles"] = double(car.level->tools.brush.washbubbles.size());
     st.counters["spinning"] = w.brush.brushSpinning() ? 1 : 0;
 }
 BENCHMARK(BM_FoamPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -74,8 +75,8 @@ void BM_BrushingFrame(benchmark::State& st) {
         car.level->showeffect(brush, eng::TouchPhase::Moved);
         car.engine.step();
     }
-    st.counters["foam"] = double(car.level->foamitems.size());
-    st.counters["bubbles"] = double(car.level->washbubbles.size());
+    st.counters["foam"] = double(car.level->tools.foam.foamitems.size());
+    st.counters["bubbles"] = double(car.level->tools.brush.washbubbles.size());
 }
 BENCHMARK(BM_BrushingFrame)->Unit(benchmark::kMicrosecond);
 

@@ -18,12 +18,12 @@ struct PlayScene : bench::LevelRig {
             auto f = foamLayer->make<eng::Image>("images/tools/effects/effect_1.png", 64, 64);
             f->x = float(120 + (i * 7) % 240);
             f->y = float(90 + (i * 13) % 110);
-            level->foamitems.push_back(f);
+            level->tools.foam.foamitems.push_back({.image = f, .index = i + 1});
         }
         for (int i = 0; i < 19; ++i) {
             auto b = level->al_groups.aboveall.lock()->make<eng::Group>();
             b->make<eng::Image>("images/mainmenu/bubble.png", 128, 128);
-            level->washbubbles.push_back(b);
+            level->tools.brush.washbubbles.push_back({.group = b});
         }
     }
 };
@@ -37,7 +37,7 @@ void BM_LevelFrameLogic(benchmark::State& st) {
         s.engine.queueTouch(1, eng::TouchPhase::Moved, x, 120);
         s.engine.step();
     }
-    st.counters["foam"] = double(s.level->foamitems.size());
+    st.counters["foam"] = double(s.level->tools.foam.foamitems.size());
 }
 BENCHMARK(BM_LevelFrameLogic)->Arg(1)->Arg(9)->Arg(12)->Unit(benchmark::kMicrosecond);
 

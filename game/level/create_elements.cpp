@@ -329,7 +329,6 @@ void Level::buildToolEffects(eng::Group& sceneView) {
     effectgroup = eg;
     for (size_t i = 0; i < effectlayers.size(); ++i) {
         auto l = eg->make<eng::Group>();
-        l->fields["index"] = double(i + 1);
         l->name = "effectlayer" + std::to_string(i + 1);
         effectlayers[i] = l;
     }

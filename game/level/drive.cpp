@@ -159,8 +159,9 @@ void Level::deleteElements() {
     al_sounds.clear();
 
     // Pending loop steps of foam and bubbles end with the level's liveness; their tags go now.
-    for (size_t i = 0; i < foamitems.size(); ++i) h.engine.transitions.cancelTag("object" + std::to_string(i + 1));
-    for (size_t i = 0; i < washbubbles.size(); ++i)
+    for (size_t i = 0; i < tools.foam.foamitems.size(); ++i)
+        h.engine.transitions.cancelTag("object" + std::to_string(i + 1));
+    for (size_t i = 0; i < tools.brush.washbubbles.size(); ++i)
         h.engine.transitions.cancelTag("washobject" + std::to_string(i + 1));
     h.engine.transitions.cancelTag("alienbug");
     tools.teardown();
@@ -173,9 +174,9 @@ void Level::deleteElements() {
     for (auto& r : dirtsplats) drop(r);
     for (auto& r : splatemitters) drop(r);
     for (auto& r : balloonsplashemitters) drop(r);
-    for (auto& r : glowemitters) drop(r);
-    for (auto& r : foamitems) drop(r);
-    for (auto& r : washbubbles) drop(r);
+    for (auto& r : tools.glow.glowemitters) drop(r);
+    for (auto& f : tools.foam.foamitems) drop(f.image);
+    for (auto& b : tools.brush.washbubbles) drop(b.group);
     for (auto& m : toolstars)
         for (auto& s : m.stars) drop(s);
     for (auto& r : toolgroups) drop(r);
@@ -200,9 +201,9 @@ void Level::deleteElements() {
     drop(al_gfx.magicdustbomb);
     drop(effectgroup);
     drop(bonusstargroup);
-    foamitems.clear();
-    washbubbles.clear();
-    glowemitters.clear();
+    tools.foam.foamitems.clear();
+    tools.brush.washbubbles.clear();
+    tools.glow.glowemitters.clear();
 }
 
 }  // namespace cw

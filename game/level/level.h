@@ -137,9 +137,6 @@ public:
     std::array<Ref<eng::DisplayObject>, 10> toolimages;
     Ref<eng::Group> effectgroup;
     std::array<Ref<eng::Group>, 15> effectlayers;
-    std::vector<Ref<eng::Image>> foamitems;
-    std::vector<Ref<eng::Group>> washbubbles;
-    std::vector<Ref<eng::Emitter>> glowemitters;
     Ref<eng::Group> bonusstargroup;
     Ref<eng::Group> textgroup;
     std::shared_ptr<eng::ImageSheet> splatsheet, brushsheet, butterflysheet;

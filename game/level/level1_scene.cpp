@@ -206,7 +206,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
           {"tire1dirt", alpha(l.al_gfx.tire_1_dirt)},
           {"tire2dirt", alpha(l.al_gfx.tire_2_dirt)},
           {"splats", splats}}},
-        {"foamitems", l.foamitems.size()},
+        {"foamitems", l.tools.foam.foamitems.size()},
         {"bonusstar", bonusstar(bs.get())},
         // Beyond the contract: the bar and the strip, for the scripted runs.
         {"stripx", l.groups.action_btn.lock() ? json(l.groups.action_btn.lock()->x) : json(nullptr)},

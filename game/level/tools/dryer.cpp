@@ -54,19 +54,20 @@ Release Dryer::step(eng::Group&) {
     return Release::now();
 }
 
-void Dryer::onFoam(eng::Image& foam) {
+void Dryer::onFoam(FoamItem& item, eng::Image& foam) {
     auto nozzle = L.al_gfx.foencircle.lock();
-    if (!nozzle || foam.field("isMoving") != 0) return;
+    if (!nozzle || item.isMoving) return;
     setTestPosition(*nozzle);
     if (!hasCollidedCircle(nozzle.get(), &foam)) return;
-    foam.fields["isMoving"] = 1;
+    item.isMoving = true;
     std::weak_ptr<eng::DisplayObject> w = foam.shared_from_this();
-    L.tween(foam, {{"x", -L.h.W - 64}}, {.timeMs = 2650, .easing = eng::easing::outQuad, .onComplete = [w] {
-                                             auto f = w.lock();
-                                             if (!f) return;
-                                             f->alpha = 0;
-                                             f->fields["isMoving"] = 0;
-                                         }});
+    L.tween(foam, {{"x", -L.h.W - 64}},
+            {.timeMs = 2650, .easing = eng::easing::outQuad, .onComplete = [this, w, index = item.index] {
+                 auto f = w.lock();
+                 if (!f) return;
+                 f->alpha = 0;
+                 if (FoamItem* i = box.foam.item(index)) i->isMoving = false;
+             }});
 }
 
 // The confetti on the car goes with the air too.

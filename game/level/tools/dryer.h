@@ -12,7 +12,7 @@ public:
     void press() override;
     void release() override;
     Release step(eng::Group&) override;
-    void onFoam(eng::Image& foam) override;
+    void onFoam(FoamItem& item, eng::Image& foam) override;
     void frame() override;
 
     WholeSeconds tool9time;  // tool9check, tool9time

@@ -15,16 +15,21 @@ void Foam::build(eng::Group& group) {
     L.toolimages[0] = namedImage(group, "images/tools/action_tool_1.png", 64, 64);
 }
 
+FoamItem* Foam::item(int index) {
+    return index >= 1 && size_t(index) <= foamitems.size() ? &foamitems[size_t(index - 1)] : nullptr;
+}
+
 Release Foam::step(eng::Group& tool) {
     auto layer = L.effectlayers[0].lock();
     if (!layer) return Release::after(100);
     std::shared_ptr<eng::Image> item;
+    int index = 0;
     bool isNew = false;
-    if (L.foamitems.size() < kMaxFoam) {
+    if (foamitems.size() < kMaxFoam) {
         item = layer->make<eng::Image>("images/tools/effects/effect_1.png", kFoamSize, kFoamSize);
         item->name = "foam";
-        L.foamitems.push_back(item);
-        item->fields["index"] = double(L.foamitems.size());
+        index = int(foamitems.size()) + 1;
+        foamitems.push_back({.image = item, .index = index});
         isNew = true;
     } else {
         if (foamReuseIndex == int(kMaxFoam) + 1) {
@@ -32,8 +37,9 @@ Release Foam::step(eng::Group& tool) {
             foamReuseIndex = 1;
             return Release::after(100);
         }
-        item = L.foamitems[size_t(foamReuseIndex - 1)].lock();
-        L.h.engine.transitions.cancelTag("object" + std::to_string(foamReuseIndex));
+        index = foamReuseIndex;
+        item = foamitems[size_t(index - 1)].image.lock();
+        L.h.engine.transitions.cancelTag("object" + std::to_string(index));
         ++foamReuseIndex;
         if (!item) return Release::after(100);
     }
@@ -49,11 +55,6 @@ Release Foam::step(eng::Group& tool) {
     item->yScale = 0.4f;
     item->rotation = float(L.rnd(1, 359));
     item->alpha = 0.25f;
-    if (isNew) {
-        item->fields["isColored"] = 0;
-        item->fields["isMoving"] = 0;
-        item->fields["isblendedout"] = 0;
-    }
     // The effect group sits lower while the tool bar is hidden; the foam still lands under the finger.
     item->x = tool.x;
     item->y = tool.y - L.globaleffectgroup_offsetvalue;
@@ -62,19 +63,19 @@ Release Foam::step(eng::Group& tool) {
     tool.toFront();
     if (auto b = L.bonusstargroup.lock()) b->toFront();
 
-    if (isNew && isFoamStar(L.foamitems.size())) L.awardstar(1);
+    if (isNew && isFoamStar(foamitems.size())) L.awardstar(1);
 
     std::weak_ptr<eng::Image> w = item;
     L.tween(*item, {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}},
-            {.timeMs = 360, .delayMs = 1, .easing = eng::easing::outQuad, .onComplete = live([this, w] {
-                 if (auto i = w.lock()) foamPulse(i, true);
+            {.timeMs = 360, .delayMs = 1, .easing = eng::easing::outQuad, .onComplete = live([this, w, index] {
+                 if (auto i = w.lock()) foamPulse(i, index, true);
              })});
     return Release::after(100);
 }
 
 // Breathes for as long as the level runs; not stashed (one leg every two seconds per item would flood
 // the stash), the scene's hide and the teardown's tag cancel end it.
-void Foam::foamPulse(const std::shared_ptr<eng::Image>& item, bool shrink) {
+void Foam::foamPulse(const std::shared_ptr<eng::Image>& item, int index, bool shrink) {
     if (!L.safecheck) return;
     const float to = shrink ? 1.0f - float(L.rnd(1, 2)) / 10.0f : 1.0f;
     std::weak_ptr<eng::Image> w = item;
@@ -82,9 +83,9 @@ void Foam::foamPulse(const std::shared_ptr<eng::Image>& item, bool shrink) {
                       {.timeMs = double(L.rnd(1800, 2600)),
                        .delayMs = 1,
                        .easing = eng::easing::inOutQuad,
-                       .tag = "object" + std::to_string(int(item->field("index"))),
-                       .onComplete = live([this, w, shrink] {
-                           if (auto i = w.lock()) foamPulse(i, !shrink);
+                       .tag = "object" + std::to_string(index),
+                       .onComplete = live([this, w, index, shrink] {
+                           if (auto i = w.lock()) foamPulse(i, index, !shrink);
                        })});
 }
 

@@ -36,14 +36,14 @@ Release GlowTool::step(eng::Group& tool) {
     std::shared_ptr<eng::Emitter> glow;
     bool isNew = false;
     int64_t now = 0;
-    if (L.glowemitters.size() < kMaxGlows) {
+    if (glowemitters.size() < kMaxGlows) {
         now = L.nowSeconds();
         tool10time.begin(now);
         glow = L.emitter(*layer, "gloweffect.json");
-        L.glowemitters.push_back(glow);
+        glowemitters.push_back(glow);
         isNew = true;
     } else {
-        glow = L.glowemitters[size_t(glowcounter - 1)].lock();
+        glow = glowemitters[size_t(glowcounter - 1)].lock();
         glowcounter = glowcounter == int(kMaxGlows) ? 1 : glowcounter + 1;
     }
     L.play("action10", 18);
@@ -71,19 +71,20 @@ Release GlowTool::step(eng::Group& tool) {
     return Release::now();
 }
 
-void GlowTool::onFoam(eng::Image& foam) {
+void GlowTool::onFoam(FoamItem& item, eng::Image& foam) {
     auto tip = L.al_gfx.glowtoolcircle.lock();
-    if (!tip || foam.field("isblendedout") != 0) return;
+    if (!tip || item.isblendedout) return;
     setTestPosition(*tip);
     if (!hasCollidedCircle(tip.get(), &foam)) return;
-    foam.fields["isblendedout"] = 1;
+    item.isblendedout = true;
     std::weak_ptr<eng::DisplayObject> w = foam.shared_from_this();
-    L.tween(foam, {{"alpha", 0}}, {.timeMs = 380, .easing = eng::easing::outQuad, .onComplete = [w] {
-                                       auto f = w.lock();
-                                       if (!f) return;
-                                       f->alpha = 0;
-                                       f->fields["isblendedout"] = 0;
-                                   }});
+    L.tween(foam, {{"alpha", 0}},
+            {.timeMs = 380, .easing = eng::easing::outQuad, .onComplete = [this, w, index = item.index] {
+                 auto f = w.lock();
+                 if (!f) return;
+                 f->alpha = 0;
+                 if (FoamItem* i = box.foam.item(index)) i->isblendedout = false;
+             }});
 }
 
 }  // namespace cw

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "game/level/tools/tool.h"
+#include "game/shell/emitters.h"
 
 namespace cw {
 
@@ -14,8 +17,9 @@ public:
     void press() override;
     void release() override;
     Release step(eng::Group& tool) override;
-    void onFoam(eng::Image& foam) override;
+    void onFoam(FoamItem& item, eng::Image& foam) override;
 
+    std::vector<eng::Ref<eng::Emitter>> glowemitters;
     bool is10active = false;
     int glowcounter = 1;
     WholeSeconds tool10time;  // tool10check, tool10time

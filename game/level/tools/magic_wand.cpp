@@ -56,12 +56,12 @@ Release MagicWand::step(eng::Group&) {
     return Release::now();
 }
 
-void MagicWand::onFoam(eng::Image& foam) {
+void MagicWand::onFoam(FoamItem& item, eng::Image& foam) {
     auto tip = L.al_gfx.magiccircle.lock();
-    if (!tip || foam.field("isColored") != 0) return;
+    if (!tip || item.isColored) return;
     setTestPosition(*tip);
     if (!hasCollidedCircle(tip.get(), &foam)) return;
-    foam.fields["isColored"] = 1;
+    item.isColored = true;
     const int channel = L.rnd(1, 3);
     const int stopAt = L.rnd(5, 255);
     // 254 down to the stop value, one step per 10 ms; a stop value of 255 is never met and runs to 0.
@@ -78,16 +78,17 @@ void MagicWand::onFoam(eng::Image& foam) {
             --*value;
         },
         steps);
-    L.timer(4000, live([this, w] {
+    L.timer(4000, live([this, w, index = item.index] {
                 auto f = w.lock();
                 if (!f) return;
-                L.tween(*f, {{"y", -L.h.H}}, {.timeMs = 4000, .easing = eng::easing::inQuad, .onComplete = [w] {
-                                                  auto g = w.lock();
-                                                  if (!g) return;
-                                                  g->fill.color = {1, 1, 1, 1};
-                                                  g->alpha = 0;
-                                                  g->fields["isColored"] = 0;
-                                              }});
+                L.tween(*f, {{"y", -L.h.H}},
+                        {.timeMs = 4000, .easing = eng::easing::inQuad, .onComplete = [this, w, index] {
+                             auto g = w.lock();
+                             if (!g) return;
+                             g->fill.color = {1, 1, 1, 1};
+                             g->alpha = 0;
+                             if (FoamItem* i = box.foam.item(index)) i->isColored = false;
+                         }});
             }));
 }
 

@@ -12,7 +12,7 @@ public:
     void press() override;
     void release() override;
     Release step(eng::Group&) override;
-    void onFoam(eng::Image& foam) override;
+    void onFoam(FoamItem& item, eng::Image& foam) override;
 
     WholeSeconds tool8time;  // tool8check, tool8time
 };

@@ -57,7 +57,7 @@ void RollerBrush::settle() {
     if (auto w = L.al_gfx.waterdropps.lock()) w->stop();
 }
 
-void RollerBrush::onFoam(eng::Image& item) {
+void RollerBrush::onFoam(FoamItem&, eng::Image& item) {
     auto brushTool = L.toolgroups[3].lock();
     if (brushTool && brushTool->isVisible && brushSpinning() && hasCollidedCircle(brushTool.get(), &item))
         item.alpha = lowered(item.alpha, 0.005f);
@@ -121,52 +121,54 @@ void RollerBrush::showBubbles(eng::Group& brushTool) {
     auto above = L.al_groups.aboveall.lock();
     if (!above) return;
     std::shared_ptr<eng::Group> bubble;
+    size_t index = 0;
     float scale = 0;
     if (bubbleCalls < washbubblesmax) {
         bubble = above->make<eng::Group>();
         bubble->name = "bubble";
         auto img = bubble->make<eng::Image>("images/mainmenu/bubble.png", kBubbleSize, kBubbleSize);
         img->name = "bubbleimage";
-        L.washbubbles.push_back(bubble);
-        bubble->fields["index"] = double(L.washbubbles.size());
-        bubbleSplashes.push_back(L.emitter(*above, "bubblesplash.json"));
+        washbubbles.push_back({.group = bubble});
+        index = washbubbles.size();
+        washbubbles.back().splash = L.emitter(*above, "bubblesplash.json");
         bubble->x = brushTool.x;
         bubble->y = brushTool.y + float(L.rnd(12, 88));
         bubble->alpha = 0;
         bubble->xScale = bubble->yScale = 0.1f;
         scale = float(L.rnd(3, 5)) / 10.0f;
     } else {
-        for (size_t i = L.washbubbles.size(); i-- > 0;) {
-            auto b = L.washbubbles[i].lock();
+        for (size_t i = washbubbles.size(); i-- > 0;) {
+            auto b = washbubbles[i].group.lock();
             if (b && b->alpha <= 0) {
                 bubble = b;
+                index = i + 1;
                 break;
             }
         }
         if (!bubble) return;
         L.h.engine.transitions.cancelTarget(bubble->targetId());
-        L.h.engine.transitions.cancelTag("washobject" + std::to_string(int(bubble->field("index"))));
+        L.h.engine.transitions.cancelTag("washobject" + std::to_string(index));
         bubble->onTouch = nullptr;
         bubble->x = brushTool.x;
         bubble->y = brushTool.y;
         bubble->xScale = bubble->yScale = 0.1f;
         scale = float(L.rnd(3, 5)) / 10.0f;
     }
-    bubbleSway(bubble, true, scale);
+    bubbleSway(bubble, index, true, scale);
     bubbleLaunch(bubble, scale);
 }
 
 // Sways from side to side while the level is played; like the rise, not stashed.
-void RollerBrush::bubbleSway(const std::shared_ptr<eng::Group>& bubble, bool right, float scale) {
+void RollerBrush::bubbleSway(const std::shared_ptr<eng::Group>& bubble, size_t index, bool right, float scale) {
     if (!L.safecheck) return;
     const float dx = float(L.rnd(8, 32)) * (right ? 1.0f : -1.0f);
     std::weak_ptr<eng::Group> w = bubble;
     eng::transitionTo(L.h.engine.transitions, *bubble, {{"x", bubble->x + dx}, {"xScale", scale}, {"yScale", scale}},
                       {.timeMs = double(L.rnd(800, 1000)),
                        .easing = eng::easing::inOutQuad,
-                       .tag = "washobject" + std::to_string(int(bubble->field("index"))),
-                       .onComplete = live([this, w, right, scale] {
-                           if (auto b = w.lock()) bubbleSway(b, !right, scale);
+                       .tag = "washobject" + std::to_string(index),
+                       .onComplete = live([this, w, index, right, scale] {
+                           if (auto b = w.lock()) bubbleSway(b, index, !right, scale);
                        })});
 }
 
@@ -192,14 +194,16 @@ void RollerBrush::bubbleLaunch(const std::shared_ptr<eng::Group>& bubble, float)
 void RollerBrush::popBubble(eng::DisplayObject& bubble) {
     L.h.audio.stop(5);
     L.play("plop", 5);
-    const size_t i = size_t(bubble.field("index")) - 1;
-    if (i < bubbleSplashes.size())
-        if (auto splash = bubbleSplashes[i].lock()) {
+    for (auto& b : washbubbles) {
+        if (b.group.lock().get() != &bubble) continue;
+        if (auto splash = b.splash.lock()) {
             splash->x = bubble.x;
             splash->y = bubble.y;
             splash->toFront();
             splash->start();
         }
+        break;
+    }
     bubble.alpha = 0;
 }
 

@@ -8,6 +8,12 @@
 
 namespace cw {
 
+// A wash bubble the brush blew, and the splash it bursts into when a finger pops it.
+struct WashBubble {
+    eng::Ref<eng::Group> group;
+    eng::Ref<eng::Emitter> splash;
+};
+
 // Tool 4, the roller brush: spins while it is on the car, wipes dirt, algae and water, blows wash
 // bubbles, and lights meter 4 for every stretch of more than three whole seconds of brushing.
 class RollerBrush : public Tool {
@@ -20,7 +26,7 @@ public:
     void release() override;
     Release step(eng::Group& tool) override;
     void settle() override;
-    void onFoam(eng::Image& foam) override;
+    void onFoam(FoamItem& item, eng::Image& foam) override;
 
     eng::Sprite* brush() const;
     // The brush sprite plays its "on" sequence.
@@ -33,10 +39,11 @@ public:
     int bubbleCalls = 0;
     bool bubbleGuard = false;
     int washbubblesmax = 20;
-    std::vector<eng::Ref<eng::Emitter>> bubbleSplashes;  // one per wash bubble, same order
+    // In the order blown; bubble i (from 1) sways under the tag "washobject<i>".
+    std::vector<WashBubble> washbubbles;
 
 private:
-    void bubbleSway(const std::shared_ptr<eng::Group>& bubble, bool right, float scale);
+    void bubbleSway(const std::shared_ptr<eng::Group>& bubble, size_t index, bool right, float scale);
     void bubbleLaunch(const std::shared_ptr<eng::Group>& bubble, float scale);
 };
 

@@ -1,6 +1,7 @@
 #include "game/level/tools/tire_brush.h"
 
 #include "game/level/level.h"
+#include "game/level/tools/toolbox.h"
 #include "game/shell/images.h"
 
 namespace cw {
@@ -83,8 +84,8 @@ Release TireBrush::step(eng::Group& tool) {
         if (L.toolstars[2].activestars < 5 && tireWindows.take(window)) L.awardstar(3);
     }
 
-    for (auto& r : L.foamitems)
-        if (auto item = r.lock(); item && item->alpha > 0 && hasCollidedCircle(&tool, item.get()))
+    for (auto& f : box.foam.foamitems)
+        if (auto item = f.image.lock(); item && item->alpha > 0 && hasCollidedCircle(&tool, item.get()))
             item->alpha = lowered(item->alpha, 0.01f);
     return Release::after(10);
 }

@@ -10,6 +10,7 @@ namespace cw {
 
 class Level;
 class Toolbox;
+struct FoamItem;
 
 // When a tool's effect step hands the effect lock back.
 struct Release {
@@ -65,7 +66,7 @@ public:
     // Another tool's effect begins: stop what this one left running.
     virtual void settle() {}
     // Each foam pass, for every visible foam item, while this is the tool in hand.
-    virtual void onFoam(eng::Image&) {}
+    virtual void onFoam(FoamItem&, eng::Image&) {}
     // Every frame, in the toolbox's frame order.
     virtual void frame() {}
 

@@ -35,13 +35,19 @@ Toolbox::Toolbox(Level& level)
 
 Tool* Toolbox::tool(int n) const { return n >= 1 && n <= kTools ? byNumber_[size_t(n - 1)] : nullptr; }
 
+int Toolbox::numberOf(const eng::Group& group) const {
+    for (size_t i = 0; i < L.toolgroups.size(); ++i)
+        if (L.toolgroups[i].lock().get() == &group) return int(i) + 1;
+    return 0;
+}
+
 void Toolbox::build(eng::Group& sceneView) {
     const float W = L.h.W, H = L.h.H, soX = L.h.soX;
     for (int n = 1; n <= kTools; ++n) {
         const Place& p = kPlaces[n - 1];
         auto g = sceneView.make<eng::Group>();
         g->name = "tool" + std::to_string(n);
-        g->fields["index"] = n;
+        // The glass's view asks its group whether it is the tool in hand.
         g->fields["isActive"] = n == 1;
         g->anchorChildren = true;
         g->anchorX = p.ax;
@@ -67,7 +73,7 @@ void Toolbox::release(int n) {
 }
 
 void Toolbox::showeffect(eng::Group& group) {
-    const int n = int(group.field("index"));
+    const int n = numberOf(group);
     stoppToolsWhenNotActive(n);
     if (effectbusy) return;
     effectbusy = true;
@@ -102,11 +108,11 @@ void Toolbox::runtimelistener(double nowMs) {
 
 void Toolbox::foamPass() {
     Tool* inHand = tool(L.currenttool);
-    for (size_t i = L.foamitems.size(); i-- > 0;) {
-        auto item = L.foamitems[i].lock();
-        if (!item || item->alpha <= 0) continue;
-        if (shower.washesFoam(*item)) continue;
-        if (inHand) inHand->onFoam(*item);
+    for (size_t i = foam.foamitems.size(); i-- > 0;) {
+        auto image = foam.foamitems[i].image.lock();
+        if (!image || image->alpha <= 0) continue;
+        if (shower.washesFoam(*image)) continue;
+        if (inHand) inHand->onFoam(foam.foamitems[i], *image);
     }
 }
 

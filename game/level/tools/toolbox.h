@@ -26,6 +26,8 @@ public:
 
     // Tool n (1 to 10); null for any other number.
     Tool* tool(int n) const;
+    // The number of the tool this group belongs to, 0 for none.
+    int numberOf(const eng::Group& group) const;
 
     // Makes the ten tool groups in order, each filled by its tool, then the glass's view.
     void build(eng::Group& sceneView);

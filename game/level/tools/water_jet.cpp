@@ -45,7 +45,7 @@ bool WaterJet::running() const {
     return jet && jet->state() != eng::Emitter::State::Stopped;
 }
 
-void WaterJet::onFoam(eng::Image& foam) {
+void WaterJet::onFoam(FoamItem&, eng::Image& foam) {
     auto circle = L.al_gfx.tool6hitcircle.lock();
     if (!circle || !running()) return;
     setTestPosition(*circle);

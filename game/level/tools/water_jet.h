@@ -15,7 +15,7 @@ public:
     void press() override;
     void release() override;
     bool marksLastEffect() const override { return false; }
-    void onFoam(eng::Image& foam) override;
+    void onFoam(FoamItem& item, eng::Image& foam) override;
     void frame() override;
 
     bool running() const;

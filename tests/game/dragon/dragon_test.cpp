@@ -170,7 +170,7 @@ TEST_F(DragonTest, AFingerThatBeganOnTheDragonNeverWashes) {
     for (float x : {200.f, 240.f, 260.f}) touch(eng::TouchPhase::Moved, {x, 60});
     EXPECT_FALSE(level->toolinuse);
     touch(eng::TouchPhase::Ended, {260, 60});
-    EXPECT_EQ(level->foamitems.size(), 0u);
+    EXPECT_EQ(level->tools.foam.foamitems.size(), 0u);
     EXPECT_EQ(std::make_pair(tool->x, tool->y), std::make_pair(tx, ty));
     EXPECT_EQ(written.size(), saved);
 

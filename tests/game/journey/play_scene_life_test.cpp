@@ -102,8 +102,8 @@ TEST(WashBubbles, EachPoppedBubblePlopsOnChannelFive) {
     w.touch(eng::TouchPhase::Ended, brush.x + 57, brush.y - 60);
     w.runFor(700);
     int popped = 0;
-    for (auto& r : level.washbubbles) {
-        auto b = r.lock();
+    for (auto& bubble : level.tools.brush.washbubbles) {
+        auto b = bubble.group.lock();
         if (!b || b->alpha < 1 || popped == 2) continue;
         const eng::Vec2 p = b->localToContent(0, 0);
         if (p.y < 20 || p.y > 260) continue;

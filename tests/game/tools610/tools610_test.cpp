@@ -1,5 +1,6 @@
 // The jet, the drip, the wand, the dryer and the glow tool, driven on the level's own clock.
 #include <cmath>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -44,7 +45,12 @@ struct ToolsTest : LevelFixture {
         select(1);
         stepAt(1, x, y, 500);
         select(keep);
-        return level->foamitems.back().lock();
+        return level->tools.foam.foamitems.back().image.lock();
+    }
+    const FoamItem& foamOf(const std::shared_ptr<eng::Image>& image) const {
+        for (auto& f : level->tools.foam.foamitems)
+            if (f.image.lock() == image) return f;
+        throw std::logic_error("not a foam item");
     }
 };
 
@@ -259,8 +265,8 @@ TEST_F(ToolsTest, WandTintsFoamItTouchesAndLetsItFloatAway) {
     aim(8, *level->al_gfx.magiccircle.lock(), 200, 150);
     level->switchtool("on", 8);
     runFor(100);
-    EXPECT_EQ(item->field("isColored"), 1);
-    EXPECT_EQ(other->field("isColored"), 0);
+    EXPECT_TRUE(foamOf(item).isColored);
+    EXPECT_FALSE(foamOf(other).isColored);
     runFor(3000);
     const auto c = item->fill.color;
     // One channel went down from 254/255, the other two stay at 1.
@@ -276,7 +282,7 @@ TEST_F(ToolsTest, WandTintsFoamItTouchesAndLetsItFloatAway) {
     runFor(4000);
     EXPECT_FLOAT_EQ(item->y, -320);
     EXPECT_FLOAT_EQ(item->alpha, 0);
-    EXPECT_EQ(item->field("isColored"), 0);
+    EXPECT_FALSE(foamOf(item).isColored);
     EXPECT_FLOAT_EQ(item->fill.color.r + item->fill.color.g + item->fill.color.b, 3);
 }
 
@@ -337,12 +343,12 @@ TEST_F(ToolsTest, DryerBlowsFoamItTouchesOffToTheLeft) {
     aim(9, *level->al_gfx.foencircle.lock(), 200, 150);
     level->switchtool("on", 9);
     runFor(100);
-    EXPECT_EQ(item->field("isMoving"), 1);
+    EXPECT_TRUE(foamOf(item).isMoving);
     EXPECT_LT(item->x, 200);
     runFor(2600);
     EXPECT_FLOAT_EQ(item->x, -480 - 64);
     EXPECT_FLOAT_EQ(item->alpha, 0);
-    EXPECT_EQ(item->field("isMoving"), 0);
+    EXPECT_FALSE(foamOf(item).isMoving);
     EXPECT_FLOAT_EQ(other->x, 400);
     EXPECT_FLOAT_EQ(other->alpha, 1);
 }
@@ -361,9 +367,9 @@ TEST_F(ToolsTest, GlowToolLaysAGlowPerHundredMsAndStarsEachStretchOfMoreThanASec
     stepAt(10, 240, 150);
     engine.step();
     stepAt(10, 250, 150);
-    EXPECT_EQ(level->glowemitters.size(), 1u);
+    EXPECT_EQ(level->tools.glow.glowemitters.size(), 1u);
     EXPECT_NEAR(oil->alpha, 0.49f, 1e-5);
-    auto glow = level->glowemitters[0].lock();
+    auto glow = level->tools.glow.glowemitters[0].lock();
     EXPECT_EQ(glow->parent(), level->effectlayers[9].lock().get());
     EXPECT_FLOAT_EQ(glow->x, 240);
     EXPECT_FLOAT_EQ(glow->y, 150);
@@ -376,7 +382,7 @@ TEST_F(ToolsTest, GlowToolLaysAGlowPerHundredMsAndStarsEachStretchOfMoreThanASec
     runFor(100);
     stepAt(10, 240, 150);
     EXPECT_EQ(stars(10), 1);
-    EXPECT_LE(double(level->glowemitters.size()), (engine.clock.nowMs() - startMs) / 100 + 1);
+    EXPECT_LE(double(level->tools.glow.glowemitters.size()), (engine.clock.nowMs() - startMs) / 100 + 1);
     runFor(18500);
     EXPECT_EQ(glow->state(), eng::Emitter::State::Stopped);
 }
@@ -385,7 +391,7 @@ TEST_F(ToolsTest, AfterTwoHundredTwentyGlowsTheNextReusesGlowOneInTurnWithoutASt
     ready();
     select(10);
     for (int i = 0; i < 220; ++i) stepAt(10, 100 + float(i), 150, 110);
-    ASSERT_EQ(level->glowemitters.size(), 220u);
+    ASSERT_EQ(level->tools.glow.glowemitters.size(), 220u);
     // 24 s of glowing filled the meter; with fewer lit, reused glows still give none.
     EXPECT_EQ(stars(10), 5);
     level->toolstars[9].activestars = 2;
@@ -393,12 +399,12 @@ TEST_F(ToolsTest, AfterTwoHundredTwentyGlowsTheNextReusesGlowOneInTurnWithoutASt
     runFor(3000);
     stepAt(10, 33, 44, 110);
     runFor(3000);
-    EXPECT_EQ(level->glowemitters.size(), 220u);
-    EXPECT_FLOAT_EQ(level->glowemitters[0].lock()->x, 33);
-    EXPECT_EQ(level->glowemitters[0].lock()->state(), eng::Emitter::State::Playing);
+    EXPECT_EQ(level->tools.glow.glowemitters.size(), 220u);
+    EXPECT_FLOAT_EQ(level->tools.glow.glowemitters[0].lock()->x, 33);
+    EXPECT_EQ(level->tools.glow.glowemitters[0].lock()->state(), eng::Emitter::State::Playing);
     stepAt(10, 55, 44, 110);
-    EXPECT_FLOAT_EQ(level->glowemitters[1].lock()->x, 55);
-    EXPECT_FLOAT_EQ(level->glowemitters[0].lock()->x, 33);
+    EXPECT_FLOAT_EQ(level->tools.glow.glowemitters[1].lock()->x, 55);
+    EXPECT_FLOAT_EQ(level->tools.glow.glowemitters[0].lock()->x, 33);
     EXPECT_EQ(stars(10), lit);
     EXPECT_EQ(tools().glow.glowcounter, 3);
 }
@@ -410,11 +416,11 @@ TEST_F(ToolsTest, GlowToolFadesFoamItTouches) {
     aim(10, *level->al_gfx.glowtoolcircle.lock(), 200, 150);
     level->switchtool("on", 10);
     runFor(200);
-    EXPECT_EQ(item->field("isblendedout"), 1);
+    EXPECT_TRUE(foamOf(item).isblendedout);
     EXPECT_GT(item->alpha, 0);
     runFor(250);
     EXPECT_FLOAT_EQ(item->alpha, 0);
-    EXPECT_EQ(item->field("isblendedout"), 0);
+    EXPECT_FALSE(foamOf(item).isblendedout);
     EXPECT_FLOAT_EQ(other->alpha, 1);
 }
 

@@ -42,16 +42,16 @@ TEST_F(WashingTest, FoamStarsAtTheTwentiethToHundredTenthItemAndTheCapReusesInTu
             EXPECT_EQ(stars(1), it->second) << "after foam item " << n;
         }
     }
-    ASSERT_EQ(level->foamitems.size(), 270u);
+    ASSERT_EQ(level->tools.foam.foamitems.size(), 270u);
     EXPECT_EQ(written.size(), 5u);  // one save per star
 
     // Each further step moves the next-oldest item to the finger: 1, 2, 3, ...
-    auto item = [&](size_t i) { return level->foamitems[i - 1].lock(); };
+    auto item = [&](size_t i) { return level->tools.foam.foamitems[i - 1].image.lock(); };
     for (size_t i = 1; i <= 270; ++i) {
         const float x = 1000 + float(i);
         stepAt(1, x, 150);
         ASSERT_FLOAT_EQ(item(i)->x, x) << "reuse " << i;
-        ASSERT_EQ(level->foamitems.size(), 270u);
+        ASSERT_EQ(level->tools.foam.foamitems.size(), 270u);
     }
     // After item 270 one step lays nothing; the next one starts again with item 1.
     stepAt(1, 5000, 150);
@@ -65,7 +65,7 @@ TEST_F(WashingTest, FoamStarsAtTheTwentiethToHundredTenthItemAndTheCapReusesInTu
 TEST_F(WashingTest, FoamGrowsOnTheFingerAndStaysUnderItWithTheBarHidden) {
     ready();
     stepAt(1, 200, 150, 400);
-    auto first = level->foamitems.at(0).lock();
+    auto first = level->tools.foam.foamitems.at(0).image.lock();
     EXPECT_FLOAT_EQ(first->alpha, 1);
     EXPECT_NEAR(first->xScale, 1, 0.01);  // grown; its pulse has just begun
     eng::Vec2 p = first->localToContent(0, 0);
@@ -77,7 +77,7 @@ TEST_F(WashingTest, FoamGrowsOnTheFingerAndStaysUnderItWithTheBarHidden) {
     runFor(500);
     ASSERT_NEAR(level->globaleffectgroup_offsetvalue, 16.8f, 1e-3);
     stepAt(1, 260, 170, 400);
-    p = level->foamitems.at(1).lock()->localToContent(0, 0);
+    p = level->tools.foam.foamitems.at(1).image.lock()->localToContent(0, 0);
     EXPECT_NEAR(p.x, 260, 1e-3);
     EXPECT_NEAR(p.y, 170, 1e-3);
     // The older item went down with the car.
@@ -94,11 +94,11 @@ TEST_F(WashingTest, FoamStepIsBusyForAHundredMsAndEatsOil) {
         level->showeffect(tool(1), eng::TouchPhase::Moved);
         engine.step();
     }
-    EXPECT_EQ(level->foamitems.size(), 1u);
+    EXPECT_EQ(level->tools.foam.foamitems.size(), 1u);
     EXPECT_NEAR(oil->alpha, 0.49f, 1e-5);
     runFor(50);
     level->showeffect(tool(1), eng::TouchPhase::Moved);
-    EXPECT_EQ(level->foamitems.size(), 2u);
+    EXPECT_EQ(level->tools.foam.foamitems.size(), 2u);
 }
 
 TEST_F(WashingTest, FiveShowerStepsBringTheRinseDownAndLightFiveStarsASixthDoesNothing) {
@@ -134,7 +134,7 @@ TEST_F(WashingTest, FiveShowerStepsBringTheRinseDownAndLightFiveStarsASixthDoesN
 TEST_F(WashingTest, FallingWaterWashesFoamAndEachWashedItemLowersTheDirt) {
     ready();
     stepAt(1, 240, 180, 500);
-    auto foam = level->foamitems.at(0).lock();
+    auto foam = level->tools.foam.foamitems.at(0).image.lock();
     select(2);
     auto dirt1 = level->dirtlayers[0].lock(), dirt2 = level->dirtlayers[1].lock();
     // The nozzle stands just above the foam; its water falls through it.
@@ -273,7 +273,7 @@ TEST_F(WashingTest, BrushWipesDirtDownToItsFloorsAndSendsTheDryRinseBack) {
 TEST_F(WashingTest, BrushOverFoamWashesItOnlyWhileSpinning) {
     ready();
     stepAt(1, 300, 150, 500);
-    auto foam = level->foamitems.at(0).lock();
+    auto foam = level->tools.foam.foamitems.at(0).image.lock();
     select(4);
     tool(4).x = 300;
     tool(4).y = 150;
@@ -296,13 +296,13 @@ TEST_F(WashingTest, BubblesAreCappedAtNineteenAndReuseOnlyInvisibleOnes) {
         engine.step();
         ++calls;
     }
-    EXPECT_EQ(level->washbubbles.size(), 19u);
+    EXPECT_EQ(level->tools.brush.washbubbles.size(), 19u);
     int named = 0;
     for (auto& c : level->al_groups.aboveall.lock()->children()) named += c->name == "bubble";
     EXPECT_EQ(named, 19);
     // With every bubble rising or gone, a request takes the highest-numbered invisible one.
-    for (auto& r : level->washbubbles) r.lock()->alpha = 0.5f;
-    auto b7 = level->washbubbles[6].lock(), b12 = level->washbubbles[11].lock();
+    for (auto& b : level->tools.brush.washbubbles) b.group.lock()->alpha = 0.5f;
+    auto b7 = level->tools.brush.washbubbles[6].group.lock(), b12 = level->tools.brush.washbubbles[11].group.lock();
     b7->alpha = 0;
     b12->alpha = 0;
     brush().bubbleGuard = false;
@@ -312,12 +312,12 @@ TEST_F(WashingTest, BubblesAreCappedAtNineteenAndReuseOnlyInvisibleOnes) {
     EXPECT_FLOAT_EQ(b12->xScale, 0.1f);
     EXPECT_NE(b7->x, 111);
     // None invisible: nothing happens.
-    for (auto& r : level->washbubbles) r.lock()->alpha = 0.5f;
+    for (auto& b : level->tools.brush.washbubbles) b.group.lock()->alpha = 0.5f;
     brush().bubbleGuard = false;
     tool(4).x = 222;
     brush().showBubbles(tool(4));
-    for (auto& r : level->washbubbles) EXPECT_NE(r.lock()->x, 222);
-    EXPECT_EQ(level->washbubbles.size(), 19u);
+    for (auto& b : level->tools.brush.washbubbles) EXPECT_NE(b.group.lock()->x, 222);
+    EXPECT_EQ(level->tools.brush.washbubbles.size(), 19u);
 }
 
 TEST_F(WashingTest, ABubblePopsOnlyWhenNoToolIsInUse) {
@@ -325,8 +325,8 @@ TEST_F(WashingTest, ABubblePopsOnlyWhenNoToolIsInUse) {
     select(4);
     stepAt(4, 240, 100, 0);
     stepAt(4, 240, 100, 0);  // spinning: the first bubble comes
-    ASSERT_EQ(level->washbubbles.size(), 1u);
-    auto bubble = level->washbubbles[0].lock();
+    ASSERT_EQ(level->tools.brush.washbubbles.size(), 1u);
+    auto bubble = level->tools.brush.washbubbles[0].group.lock();
     runFor(700);  // shown fully, touchable, rising
     ASSERT_FLOAT_EQ(bubble->alpha, 1);
     ASSERT_TRUE(static_cast<bool>(bubble->onTouch));
@@ -339,7 +339,7 @@ TEST_F(WashingTest, ABubblePopsOnlyWhenNoToolIsInUse) {
     p = bubble->localToContent(0, 0);
     tap(p.x, p.y);
     EXPECT_FLOAT_EQ(bubble->alpha, 0);
-    EXPECT_TRUE(brush().bubbleSplashes[0].lock()->emitting());
+    EXPECT_TRUE(brush().washbubbles[0].splash.lock()->emitting());
     // Popped bubbles go on rising unseen.
     const float y = bubble->y;
     runFor(300);
