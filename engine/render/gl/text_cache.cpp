@@ -20,6 +20,8 @@ constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Metrics come from a face opened at this many pixels, scaled to the text's size.
 constexpr int kMeasurePx = 64;
+// Remembered line widths; text that changes every frame (counters) starts the memory afresh past this.
+constexpr size_t kMaxWidths = 4096;
 
 bool covers(TTF_Font* f, const std::string& text) {
     for (size_t i = 0; i < text.size();) {
@@ -72,6 +74,12 @@ std::string TextCache::fontFile(const std::string& name) {
     return lower.find("bold") != std::string::npos ? kBold : kRegular;
 }
 
+const std::string& TextCache::faceFile(const std::string& name) const {
+    auto it = faceFiles_.find(name);
+    if (it == faceFiles_.end()) it = faceFiles_.emplace(name, fontFile(name)).first;
+    return it->second;
+}
+
 void* TextCache::font(const std::string& file, int px) const {
     auto key = std::make_pair(file, px);
     auto it = fonts_.find(key);
@@ -83,7 +91,7 @@ void* TextCache::font(const std::string& file, int px) const {
 }
 
 std::vector<TextCache::Run> TextCache::runs(const Text& t, const std::string& line) const {
-    const std::string file = fontFile(t.font);
+    const std::string file = faceFile(t.font);
     std::vector<Run> out;
     for (const DirectionRun& d : visualRuns(line, startsRightToLeft(t.text))) {
         Run r{line.substr(d.begin, d.end - d.begin), file, d.rightToLeft};
@@ -113,6 +121,21 @@ void* TextCache::shaper(const Run& run, int px) const {
 
 float TextCache::lineWidth(const Text& t, const std::string& line) const {
     if (line.empty()) return 0;
+    const bool bidi = hasRightToLeft(t.text);
+    // The same line reads differently in a right-to-left paragraph, and in a text that needs runs at all.
+    std::string key = faceFile(t.font);
+    key += bidi ? (startsRightToLeft(t.text) ? "\nr\n" : "\nb\n") : "\n\n";
+    key += line;
+    auto it = widths_.find(key);
+    if (it == widths_.end()) {
+        if (widths_.size() >= kMaxWidths) widths_.clear();
+        it = widths_.emplace(std::move(key), measureLine(t, line)).first;
+    }
+    return it->second * t.fontSize / kMeasurePx;
+}
+
+// The line's width in pixels at the measuring size.
+float TextCache::measureLine(const Text& t, const std::string& line) const {
     int w = 0, h = 0;
     if (hasRightToLeft(t.text)) {
         int sum = 0;
@@ -123,12 +146,12 @@ float TextCache::lineWidth(const Text& t, const std::string& line) const {
             shapeDefault(f);
             sum += w;
         }
-        return static_cast<float>(sum) * t.fontSize / kMeasurePx;
+        return static_cast<float>(sum);
     }
-    auto* f = static_cast<TTF_Font*>(font(fontFile(t.font), kMeasurePx));
+    auto* f = static_cast<TTF_Font*>(font(faceFile(t.font), kMeasurePx));
     if (!f) return 0;
     TTF_SizeUTF8(f, line.c_str(), &w, &h);
-    return static_cast<float>(w) * t.fontSize / kMeasurePx;
+    return static_cast<float>(w);
 }
 
 void* TextCache::renderRuns(const std::vector<Run>& runs, int px) const {
@@ -171,7 +194,7 @@ void* TextCache::renderRuns(const std::vector<Run>& runs, int px) const {
 }
 
 float TextCache::lineHeight(const Text& t) const {
-    auto* f = static_cast<TTF_Font*>(font(fontFile(t.font), kMeasurePx));
+    auto* f = static_cast<TTF_Font*>(font(faceFile(t.font), kMeasurePx));
     if (!f) return t.fontSize * 1.2f;
     return static_cast<float>(TTF_FontLineSkip(f)) * t.fontSize / kMeasurePx;
 }
@@ -186,7 +209,7 @@ Vec2 TextCache::measure(const Text& t) const {
 
 Texture* TextCache::line(const Text& t, const std::string& text, int pxSize) {
     if (text.empty() || pxSize <= 0) return nullptr;
-    std::string file = fontFile(t.font);
+    const std::string& file = faceFile(t.font);
     const bool bidi = hasRightToLeft(t.text);
     // A right-to-left paragraph orders the same line differently from a left-to-right one.
     std::string key = file + '\n' + std::to_string(pxSize) + (bidi && startsRightToLeft(t.text) ? "\nrtl\n" : "\n") + text;

@@ -40,12 +40,18 @@ public:
     static std::string fontFile(const std::string& name);
 
 private:
+    // fontFile, remembered: layout asks for every line of every text on every frame.
+    const std::string& faceFile(const std::string& name) const;
+    float measureLine(const Text& t, const std::string& line) const;
     void* font(const std::string& file, int px) const;  // TTF_Font*
     // The face set up to shape a run in its direction and script; null when unreadable.
     void* shaper(const Run& run, int px) const;
     // A right-to-left line's runs drawn side by side on their common baseline (SDL_Surface*).
     void* renderRuns(const std::vector<Run>& runs, int px) const;
     mutable std::map<std::pair<std::string, int>, void*> fonts_;
+    mutable std::unordered_map<std::string, std::string> faceFiles_;
+    // Line widths at the measuring size, by face, direction and line.
+    mutable std::unordered_map<std::string, float> widths_;
     std::unordered_map<std::string, Texture> lines_;
     uint64_t frame_ = 0;
     bool ok_ = false;
