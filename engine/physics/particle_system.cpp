@@ -18,21 +18,39 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::setArea(std::function<Bounds()> area) {
     area_ = std::move(area);
-    if (area_ && !stepListener_) stepListener_ = world_.addStepListener([this] { retireOutside(); });
+    listen();
 }
 
-void ParticleSystem::retireOutside() {
-    if (!area_ || particles_.empty()) return;
-    const Bounds a = area_();
-    const float r = def_.radius;
-    std::erase_if(particles_, [&](const Particle& p) {
-        if (!world_.hasBody(p.id)) return true;
-        const Vec2 c = world_.position(p.id);
-        if (c.y - r <= a.yMax && c.x + r >= a.xMin && c.x - r <= a.xMax) return false;
-        world_.removeBody(p.id);
-        if (auto o = p.obj.lock()) o->removeSelf();
-        return true;
-    });
+void ParticleSystem::setLook(std::function<void(DisplayObject&, Vec2)> look) {
+    look_ = std::move(look);
+    listen();
+}
+
+void ParticleSystem::listen() {
+    if ((area_ || look_) && !stepListener_) stepListener_ = world_.addStepListener([this] { afterStep(); });
+}
+
+void ParticleSystem::afterStep() {
+    if (particles_.empty()) return;
+    if (area_) {
+        const Bounds a = area_();
+        const float r = def_.radius;
+        std::erase_if(particles_, [&](const Particle& p) {
+            if (!world_.hasBody(p.id)) return true;
+            const Vec2 c = world_.position(p.id);
+            if (c.y - r <= a.yMax && c.x + r >= a.xMin && c.x - r <= a.xMax) return false;
+            world_.removeBody(p.id);
+            if (auto o = p.obj.lock()) o->removeSelf();
+            return true;
+        });
+    }
+    if (look_) {
+        // The look may remove a particle's object; its body then goes at the next step.
+        for (size_t k = 0; k < particles_.size(); ++k) {
+            const Particle p = particles_[k];
+            if (auto o = p.obj.lock(); o && world_.hasBody(p.id)) look_(*o, world_.velocity(p.id));
+        }
+    }
 }
 
 void ParticleSystem::clear() {

@@ -60,12 +60,16 @@ public:
     void setArea(std::function<Bounds()> area);
     // Takes every particle out, bodies and objects.
     void clear();
+    // Called after every step for each particle left, with its velocity (units per second): for a look
+    // that follows the motion, such as a drop drawn stretched along its fall.
+    void setLook(std::function<void(DisplayObject&, Vec2 velocity)> look);
 
 private:
     PhysicsWorld& world_;
     ParticleSystemDef def_;
     ParticleFactory factory_;
-    void retireOutside();
+    void afterStep();
+    void listen();
 
     int16_t group_ = 0;
     struct Particle {
@@ -74,6 +78,7 @@ private:
     };
     mutable std::vector<Particle> particles_;
     std::function<Bounds()> area_;
+    std::function<void(DisplayObject&, Vec2)> look_;
     uint64_t stepListener_ = 0;
 };
 

@@ -35,7 +35,19 @@ float wrapDeg(float d) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {}
+class PhysicsWorld::ContactRecorder : public b2ContactListener {
+public:
+    explicit ContactRecorder(PhysicsWorld& w) : w_(w) {}
+    void BeginContact(b2Contact* contact) override { w_.recordTouch(contact); }
+
+private:
+    PhysicsWorld& w_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : recorder_(std::make_unique<ContactRecorder>(*this)), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+    world_->SetContactListener(recorder_.get());
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -72,6 +84,7 @@ void PhysicsWorld::step() {
     world_->Step(static_cast<float>(kStepMs / 1000.0), 8, 3);
     pullBodiesToObjects();
     ++steps_;
+    dispatchTouches();
     // A listener may remove itself or another: walk a copy of the ids.
     std::vector<uint64_t> ids;
     ids.reserve(stepListeners_.size());
@@ -88,6 +101,47 @@ uint64_t PhysicsWorld::addStepListener(std::function<void()> fn) {
 
 void PhysicsWorld::removeStepListener(uint64_t id) { stepListeners_.erase(id); }
 
+void PhysicsWorld::recordTouch(b2Contact* contact) {
+    if (listening_.empty()) return;
+    const uint64_t a = contact->GetFixtureA()->GetBody()->GetUserData().pointer;
+    const uint64_t b = contact->GetFixtureB()->GetBody()->GetUserData().pointer;
+    const bool hearsA = std::find(listening_.begin(), listening_.end(), a) != listening_.end();
+    const bool hearsB = std::find(listening_.begin(), listening_.end(), b) != listening_.end();
+    if (!hearsA && !hearsB) return;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    const b2Vec2 at = contact->GetManifold()->pointCount > 0 ? wm.points[0] : contact->GetFixtureB()->GetBody()->GetPosition();
+    const Vec2 point{toUnits(at.x), toUnits(at.y)};
+    if (hearsA) touches_.push_back({a, b, point});
+    if (hearsB) touches_.push_back({b, a, point});
+}
+
+void PhysicsWorld::dispatchTouches() {
+    if (touches_.empty()) return;
+    std::vector<Touch> told;
+    told.swap(touches_);
+    for (const Touch& t : told) {
+        auto it = bodies_.find(t.listener);
+        // The listener may have removed this body or the other one.
+        if (it == bodies_.end() || !it->second.onContact || !bodies_.count(t.other)) continue;
+        auto fn = it->second.onContact;  // a copy: the listener may replace itself
+        fn({BodyId{t.other}, t.point});
+    }
+}
+
+void PhysicsWorld::setContactListener(BodyId id, std::function<void(const Contact&)> fn) {
+    auto it = bodies_.find(id.value);
+    if (it == bodies_.end()) return;
+    it->second.onContact = std::move(fn);
+    std::erase(listening_, id.value);
+    if (it->second.onContact) listening_.push_back(id.value);
+}
+
+std::shared_ptr<DisplayObject> PhysicsWorld::object(BodyId id) const {
+    const Entry* e = find(id);
+    return e ? e->obj.lock() : nullptr;
+}
+
 void PhysicsWorld::pushObjectsToBodies() {
     const float invStep = static_cast<float>(1000.0 / kStepMs);
     for (auto it = bodies_.begin(); it != bodies_.end();) {
@@ -95,6 +149,7 @@ void PhysicsWorld::pushObjectsToBodies() {
         auto obj = e.obj.lock();
         if (!obj) {
             world_->DestroyBody(e.body);
+            std::erase(listening_, it->first);
             it = bodies_.erase(it);
             continue;
         }
@@ -179,6 +234,7 @@ BodyId PhysicsWorld::add(DisplayObject& obj, const BodyDef& def,
     e.y = obj.y;
     e.rotation = obj.rotation;
     BodyId id{nextId_++};
+    body->GetUserData().pointer = static_cast<uintptr_t>(id.value);
     bodies_.emplace(id.value, std::move(e));
     return id;
 }
@@ -225,6 +281,7 @@ void PhysicsWorld::removeBody(BodyId id) {
     auto it = bodies_.find(id.value);
     if (it == bodies_.end()) return;
     world_->DestroyBody(it->second.body);
+    std::erase(listening_, id.value);
     bodies_.erase(it);
 }
 

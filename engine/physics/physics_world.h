@@ -9,6 +9,7 @@
 
 class b2World;
 class b2Body;
+class b2Contact;
 
 namespace eng {
 
@@ -92,6 +93,18 @@ public:
     Vec2 velocity(BodyId id) const;
     void setVelocity(BodyId id, float vx, float vy);
 
+    // The display object a body belongs to; null for none (or once it has left the tree).
+    std::shared_ptr<DisplayObject> object(BodyId id) const;
+
+    // What a body met: the other body and where they first touched (content position).
+    struct Contact {
+        BodyId other;
+        Vec2 point;
+    };
+    // Called after the step in which another body begins to touch this one (once per touch, not while
+    // it rests there); may add and remove bodies. One listener per body; it goes with the body.
+    void setContactListener(BodyId id, std::function<void(const Contact&)> fn);
+
     // A fresh negative group index, for a set of bodies that must not touch each other.
     int16_t newGroup() { return --lastGroup_; }
 
@@ -107,15 +120,26 @@ private:
         BodyType type = BodyType::Static;
         // What the last step wrote into the object (dynamic), to notice when the game moved it.
         float x = 0, y = 0, rotation = 0;
+        std::function<void(const Contact&)> onContact;
+    };
+    class ContactRecorder;
+    struct Touch {
+        uint64_t listener, other;
+        Vec2 point;
     };
 
     BodyId add(DisplayObject& obj, const BodyDef& def, const std::function<void(b2Body*, float)>& shape);
     void step();
     void pushObjectsToBodies();
     void pullBodiesToObjects();
+    void recordTouch(b2Contact* contact);
+    void dispatchTouches();
     const Entry* find(BodyId id) const;
 
+    std::unique_ptr<ContactRecorder> recorder_;
     std::unique_ptr<b2World> world_;
+    std::vector<uint64_t> listening_;  // bodies with a contact listener (a few)
+    std::vector<Touch> touches_;       // begun in the running step, told after it
     std::map<uint64_t, Entry> bodies_;  // ordered by id, so steps are repeatable
     std::map<uint64_t, std::function<void()>> stepListeners_;
     uint64_t nextListener_ = 1;

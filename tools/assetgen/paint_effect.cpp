@@ -164,32 +164,35 @@ void paintSplash(Ctx& c, int k) {
 }
 
 // The can hangs from its middle and only its lower half reaches into the screen, so it is drawn there: a
-// red oil can with a spout on each upper side. Tipped one way, the spout on that side comes down and pours.
+// A squat red oil can with a long spout on each side. The game hangs the image's centre above the screen
+// and swings it, so the can sits in the image's bottom band, the part that shows; each spout reaches up
+// and out so that, tipped its way, it lies along the screen's top edge and pours from above every roof.
 // One solid shape with a clean edge: the game traces it into a physics body.
 void paintOilCan(Ctx& c) {
     cairo_t* cr = c.cr;
-    for (int s = -1; s <= 1; s += 2) {  // the spouts, tapering out and up to their tips
-        const double x0 = 64 + s * 30;
-        cairo_move_to(cr, x0, 50);
-        cairo_line_to(cr, 64 + s * 58, 36);
-        cairo_line_to(cr, 64 + s * 60, 42);
-        cairo_line_to(cr, x0, 66);
+    for (int s = -1; s <= 1; s += 2) {  // the spouts, tapering from the body's shoulders to their tips
+        cairo_move_to(cr, 64 + s * 33, 102);
+        cairo_line_to(cr, 64 + s * 62.4, 52.8);
+        cairo_line_to(cr, 64 + s * 57.6, 49.2);
+        cairo_line_to(cr, 64 + s * 23, 94);
         cairo_close_path(cr);
-        fillOutlined(cr, hex(0xb8c2cc), 3.5, 0.4);
+        fillOutlined(cr, hex(0xb8c2cc), 3, 0.4);
+        circlePath(cr, 64 + s * 60, 51, 2.6);  // the dark mouth
+        fillFlatOutlined(cr, hex(0x2a2226), 0);
     }
-    roundedRect(cr, 50, 26, 28, 18, 6);  // the cap
-    fillOutlined(cr, hex(0x6d7886), 3.5, 0.3);
-    roundedRect(cr, 28, 40, 72, 84, 16);  // the body
-    fillOutlined(cr, hex(0xe8432e), 4, 0.35);
-    roundedRect(cr, 36, 68, 56, 36, 8);  // the label with its oil drop
-    fillOutlined(cr, hex(0xffd23f), 3);
+    roundedRect(cr, 52, 82, 24, 14, 5);  // the cap
+    fillOutlined(cr, hex(0x6d7886), 3, 0.3);
+    roundedRect(cr, 30, 90, 68, 36, 11);  // the body
+    fillOutlined(cr, hex(0xe8432e), 3.5, 0.35);
+    roundedRect(cr, 44, 101, 40, 21, 6);  // the label with its oil drop
+    fillOutlined(cr, hex(0xffd23f), 2.5);
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, 64, 72);
-    cairo_curve_to(cr, 72, 82, 74, 88, 64, 98);
-    cairo_curve_to(cr, 54, 88, 56, 82, 64, 72);
+    cairo_move_to(cr, 64, 104);
+    cairo_curve_to(cr, 69, 110, 70, 113, 64, 119);
+    cairo_curve_to(cr, 58, 113, 59, 110, 64, 104);
     fillFlatOutlined(cr, kInk, 0);
-    // metal shine down the left of the body
-    roundedRect(cr, 36, 48, 8, 64, 4);
+    // metal shine along the top of the body
+    roundedRect(cr, 40, 94, 48, 4, 2);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
     cairo_fill(cr);
 }

@@ -130,6 +130,8 @@ void Shows::buildOil() {
     auto drops = sceneView->make<eng::Group>();
     drops->name = "oildroplets";
     oildroplets = drops;
+    auto specks = sceneView->make<eng::Group>();
+    specks->name = "oilspecks";
     if (!L.h.physics) return;
     eng::OutlineOptions opt;
     opt.coarseness = 2;
@@ -141,16 +143,10 @@ void Shows::buildOil() {
     OilDusche = std::make_unique<eng::ParticleSystem>(
         *L.h.physics, def, [g = eng::Ref<eng::Group>(drops)](const eng::ParticleSpawn& p) -> std::shared_ptr<eng::DisplayObject> {
             auto parent = g.lock();
-            if (!parent) return nullptr;
-            // drawn well over the body's size, so the beads of a group run together into one glossy glug
-            auto d = parent->make<eng::Image>("particle2.png", 12.0f, 12.0f);
-            d->x = p.x;
-            d->y = p.y;
-            // The bead image is dark oil with a glint; a light tint keeps the glint and the drop's own tinge.
-            d->setFillColor(0.75f + p.color.r, 0.72f + p.color.g, 0.75f + p.color.b, 1);
-            d->alpha = p.color.a;
-            return d;
+            return parent ? makeOilDrop(*parent, p) : nullptr;
         });
+    OilDusche->setLook(stretchOilDrop);
+    oilOnCar = std::make_unique<OilOnCar>(*L.h.physics, L.h.engine.stage.images(), *drops, *specks);
     // Droplets that fell out of sight are gone for good: the screen's current edges, not the content's,
     // so a wider window still sees them land.
     OilDusche->setArea([&screen = L.h.engine.screen, W = L.h.W, H = L.h.H] {
@@ -299,6 +295,7 @@ void Shows::StartOilDusche() {
         return;
     }
     can->isVisible = true;
+    if (auto car = L.al_gfx.mainobject.lock(); car && oilOnCar) oilOnCar->raise(*car);
     L.tween(*can, {{"y", -32}}, {.timeMs = 1000, .easing = eng::easing::outQuad, .onComplete = [this] {
                                     L.timer(double(L.rnd(20, 90)), [this] { pour(); });
                                     if (auto oil = L.dirtlayers[3].lock())
@@ -321,6 +318,7 @@ void Shows::pour() {
                                            if (auto c = oilemitter.lock()) c->isVisible = false;
                                            // Whatever still rests on the can or the catcher goes with it.
                                            if (OilDusche) OilDusche->clear();
+                                           if (oilOnCar) oilOnCar->lower();
                                            L.h.SpecialActionActive = false;
                                            L.h.audio.stop(22);
                                        }});

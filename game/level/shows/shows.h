@@ -7,6 +7,7 @@
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
 #include "engine/physics/particle_system.h"
+#include "game/level/shows/oil_splash.h"
 #include "game/shell/emitters.h"
 
 namespace cw {
@@ -23,7 +24,7 @@ public:
     static constexpr int kOilRounds = 99;
     // The can's right spout (the left one mirrors it), from the can's centre in its unturned image: where the
     // oil leaves it, the way it points, and how fast the oil comes out (units per second).
-    static constexpr float kSpoutX = 66, kSpoutY = -29, kSpoutDirX = 0.845f, kSpoutDirY = -0.535f, kPourSpeed = 75;
+    static constexpr float kSpoutX = 60, kSpoutY = -13, kSpoutDirX = 0.615f, kSpoutDirY = -0.788f, kPourSpeed = 75;
     // Where a droplet group starts and how it moves, for the can at (canX, canY) turned by rotation degrees.
     struct Pour {
         float x, y, vx, vy;
@@ -52,6 +53,7 @@ public:
     eng::Ref<eng::Circle> oilcatcher;
     std::unique_ptr<eng::ParticleSystem> OilDusche;
     eng::Ref<eng::Group> oildroplets;
+    std::unique_ptr<OilOnCar> oilOnCar;  // with a physics world only
     int dropletSize = 8;
     int oilRounds = 0;
     int dropletGroups = 0;  // groups emitted so far, over every shower of this level

@@ -142,6 +142,27 @@ TEST(ParticleSystem, ParticlesThatLeaveTheAreaBelowOrBesideItAreTakenOut) {
     EXPECT_EQ(d.rig.world.bodyCount(), 0u);
 }
 
+// The look is told each particle's velocity after every step, until the particle is gone.
+TEST(ParticleSystem, TheLookFollowsEachParticlesVelocity) {
+    PhysicsRig rig;
+    ParticleSystem ps(rig.world, {.radius = 3}, [&](const ParticleSpawn& s) { return rig.ball(s.x, s.y, s.radius); });
+    std::map<DisplayObject*, Vec2> seen;
+    ps.setLook([&](DisplayObject& o, Vec2 v) { seen[&o] = v; });
+    ps.setArea([] { return Bounds{0, 0, 480, 320}; });
+    ps.createGroup({.x = 100, .y = 20, .halfWidth = 3, .halfHeight = 3, .vx = 60});
+    rig.steps(30);
+    ASSERT_EQ(seen.size(), 1u);
+    const Vec2 v = seen.begin()->second;
+    EXPECT_NEAR(v.x, 60, 1);
+    EXPECT_NEAR(v.y, 6 * 60 * 0.5f, 7);
+    seen.clear();
+    rig.steps(120);  // fallen out below
+    EXPECT_EQ(ps.liveCount(), 0u);
+    seen.clear();
+    rig.steps(1);
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST(ParticleSystem, ClearTakesEveryParticleOutAndLeavesOtherBodies) {
     Droplets d;
     auto catcher = d.rig.ball(240, 100, 24);

@@ -173,6 +173,39 @@ TEST(PhysicsWorld, StaticBodiesStopAFallingBall) {
     }
 }
 
+// A floor hears each ball that lands on it once, where it lands, after the step; resting there is not
+// a new touch, and a listener may take the ball away at once. Its listener goes with the floor.
+TEST(PhysicsWorld, ABodyHearsWhatBeginsToTouchIt) {
+    PhysicsRig rig;
+    auto floor = rig.rect(240, 200, 300, 20);
+    const BodyId floorId = rig.world.addBox(*floor, 300, 20);
+    auto wall = rig.rect(40, 100, 10, 300);
+    rig.world.addBox(*wall, 10, 300);
+    auto a = rig.ball(150, 100, 5);
+    auto b = rig.ball(300, 40, 5);
+    const BodyId aId = rig.world.addCircle(*a, 5, {.type = BodyType::Dynamic});
+    const BodyId bId = rig.world.addCircle(*b, 5, {.type = BodyType::Dynamic});
+    std::vector<std::pair<BodyId, Vec2>> heard;
+    rig.world.setContactListener(floorId, [&](const PhysicsWorld::Contact& c) {
+        heard.push_back({c.other, c.point});
+        EXPECT_TRUE(rig.world.object(c.other)) << "told with the other's object still there";
+        if (c.other == bId) rig.world.removeBody(bId);
+    });
+    rig.steps(180);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, aId);  // from lower down, it lands first
+    EXPECT_NEAR(heard[0].second.x, 150, 1);
+    EXPECT_NEAR(heard[0].second.y, 190, 1);
+    EXPECT_EQ(heard[1].first, bId);
+    EXPECT_FALSE(rig.world.hasBody(bId));
+    EXPECT_EQ(rig.world.object(aId), a);
+    rig.world.removeBody(floorId);
+    auto c = rig.ball(160, 150, 5);
+    rig.world.addCircle(*c, 5, {.type = BodyType::Dynamic});
+    rig.steps(120);
+    EXPECT_EQ(heard.size(), 2u) << "a removed body hears nothing";
+}
+
 TEST(PhysicsWorld, OutlinesPushOutwardsOnly) {
     // Either winding: a ball dropped on top stays there, one poured from inside falls out at the bottom.
     const std::vector<Vec2> square = {{-50, -20}, {50, -20}, {50, 20}, {-50, 20}};

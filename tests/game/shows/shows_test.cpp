@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/media/media.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
 #include "game/level/shows/shows.h"
@@ -15,8 +16,8 @@ struct ShowsTest : LevelFixture {
     std::shared_ptr<eng::Group> overlay = std::make_shared<eng::Group>();
     eng::Alerts alerts{overlay};
 
-    void ready(const std::string& lang = "en") {
-        build(1, lang);
+    void ready(const std::string& lang = "en", int car = 1) {
+        build(car, lang);
         host->alerts = &alerts;
         runFor(4200);
         ASSERT_EQ(buttonsactive, 1);
@@ -294,18 +295,23 @@ TEST_F(ShowsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
 }
 
 // The can tips left while the catcher goes to 0.2-0.4 W, and right while it goes to 0.6-0.8 W: the oil must
-// leave the can on that side and head that way, from the spout, clear of the can's middle.
+// leave the can on that side and head that way, from the spout, clear of the can's body, and above every
+// car's roof (the highest stand 6 units under the screen's top).
 TEST(OilPour, LeavesTheSpoutOnTheSideTheCanTipsToAndHeadsThatWay) {
     const float W = 480;
+    // The can's body hangs this far below the centre it swings about.
+    const float hang = 43;
     struct Case {
         float rotation, side;
     };
     for (Case c : {Case{-45, -1}, Case{-20, -1}, Case{45, 1}, Case{20, 1}}) {
         const Shows::Pour p = Shows::pourFrom(0.5f * W, -32, c.rotation);
-        EXPECT_GT(c.side * (p.x - 0.5f * W), 40) << c.rotation << ": not from the spout on that side";
+        const float bodyX = 0.5f * W - hang * std::sin(c.rotation * 3.14159265f / 180);
+        EXPECT_GT(c.side * (p.x - bodyX), 40) << c.rotation << ": not from the spout on that side";
         EXPECT_GT(c.side * p.vx, 50) << c.rotation << ": not heading towards the catcher's side";
+        EXPECT_LT(p.y, 3) << c.rotation << ": not above the roofs";
         if (std::fabs(c.rotation) == 45) {
-            EXPECT_GT(p.y, -20) << "at full tip the spout reaches the screen's top";
+            EXPECT_GT(p.y, -6) << "at full tip the spout reaches the screen's top";
         }
     }
     // Falling under the world's gravity (6 m/s2 at 60 units a metre) to the catcher's height, the stream
@@ -369,6 +375,60 @@ TEST_F(OilBodiesTest, DropletBodiesLeaveTheWorldAsTheyFallOutOfSightAndWhenTheSh
     runFor(2000);
     EXPECT_EQ(world.bodyCount(), resting);
 }
+
+// The shower over a car drawn from the built images: the car's silhouette is a body while the oil pours.
+struct OilOnCarTest : OilBodiesTest, testing::WithParamInterface<int> {
+    eng::Media media{eng::AssetPaths({CARWASH_ASSET_DIR})};
+    void SetUp() override {
+        OilBodiesTest::SetUp();
+        engine.stage.setImageSource(&media);
+    }
+    void TearDown() override {
+        OilBodiesTest::TearDown();
+        engine.stage.setImageSource(nullptr);
+    }
+    // Whether a content point lies well inside the car's body: opaque 6 units round it every way.
+    static bool deepInside(const eng::Image& car, const eng::Pixels& px, float cx, float cy) {
+        for (auto [dx, dy] : {std::pair{6.0f, 0.0f}, {-6.0f, 0.0f}, {0.0f, 6.0f}, {0.0f, -6.0f}}) {
+            const eng::Vec2 l = car.contentToLocal(cx + dx, cy + dy);
+            const int tx = int((l.x / car.width + car.anchorX) * float(px.width));
+            const int ty = int((l.y / car.height + car.anchorY) * float(px.height));
+            if (px.alphaAt(tx, ty) < 128) return false;
+        }
+        return true;
+    }
+};
+
+// Drops splash off the roof and the bonnet of each car's own shape: many meet it, none sinks into
+// the body, and the body is there only while the show runs.
+TEST_P(OilOnCarTest, DropsLandOnTheCarsBodyAndNotThroughIt) {
+    ready("en", GetParam());
+    auto car = level->al_gfx.mainobject.lock();
+    ASSERT_TRUE(car);
+    const eng::PixelsPtr px = media.pixels(car->file());
+    ASSERT_TRUE(px);
+    const size_t resting = world.bodyCount();
+    setStars(10);
+    press(14);
+    ASSERT_TRUE(world.hasBody(sp().oilOnCar->body())) << "the car is a body once the show starts";
+    int sunk = 0, seen = 0;
+    while (SpecialActionActive && engine.clock.nowMs() < 30000) {
+        engine.step();
+        for (const auto& d : sp().oildroplets.lock()->children()) {
+            const eng::Mat2D m = d->contentMatrix();
+            ++seen;
+            if (deepInside(*car, *px, m.tx, m.ty)) ++sunk;
+        }
+    }
+    EXPECT_FALSE(SpecialActionActive);
+    EXPECT_GT(seen, 1000);
+    EXPECT_EQ(sunk, 0) << "drop positions inside the car's body";
+    EXPECT_GT(sp().oilOnCar->landed(), 60) << "drops that met the car";
+    EXPECT_FALSE(world.hasBody(sp().oilOnCar->body()));
+    EXPECT_EQ(world.bodyCount(), resting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, OilOnCarTest, testing::Values(1, 4, 8, 12));
 
 TEST_F(ShowsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemOff) {
     ready();
