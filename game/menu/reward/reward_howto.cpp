@@ -146,6 +146,8 @@ struct Extras : MenuPart<Extras> {
         auto star = get("star");
         if (!bomb || !star) return;
         bomb->toFront();
+        // The credit's chime is still on the channel: strike it again with the burst, or it is dropped.
+        if (auto* audio = g.services.audio) audio->stop(kMenuStarChannel);
         play("starsound", kMenuStarChannel);
         bomb->x = star->x - 18;
         bomb->y = star->y + 12;

@@ -70,6 +70,10 @@ TEST_F(RewardTest, WatchedVideoCreditsFiveStarsOnceAndTheButtonComesBack) {
     run(150);
     EXPECT_TRUE(net->isShowing());
 
+    std::vector<double> chimes;  // star sounds started on the credit channel
+    engine.trace.setListener([&](const json& e) {
+        if (e["event"] == "sound.play" && e["channel"] == 10) chimes.push_back(e["t"].get<double>());
+    });
     run(3100);  // the video ends with its reward
     EXPECT_EQ(game->state.starcounter, 17);
     EXPECT_EQ(menu()->dumpMenu()["digits"]["shown"], "17");
@@ -82,6 +86,10 @@ TEST_F(RewardTest, WatchedVideoCreditsFiveStarsOnceAndTheButtonComesBack) {
     EXPECT_GT(bomb->particleCount(), 0u);
     EXPECT_FLOAT_EQ(bomb->x, obj("star").x - 18);
     EXPECT_FLOAT_EQ(bomb->y, obj("star").y + 12);
+    // The credit chimes and the burst chimes again, both heard.
+    ASSERT_EQ(chimes.size(), 2u);
+    EXPECT_NEAR(chimes[1] - chimes[0], 200, 20);
+    engine.trace.setListener(nullptr);
 
     // The next video loads 2.5 s after the reward; one poll period later the button is ready again.
     run(2500 + 4000);
