@@ -9,6 +9,11 @@ cache_root="${CARWASH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/carwash-web}"
 work="$cache_root/work"
 jobs="${JOBS:-$(nproc)}"
 
+# Checkouts share the cache: while one fetches or builds, another (a second test run) waits, then reuses it.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/lock"
+flock 9
+
 PACKAGES=(zlib freetype harfbuzz libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf box2d nlohmann-json3)
 
 "$here/sources.sh" "$work" "${PACKAGES[@]}" >&2
@@ -17,11 +22,17 @@ emver="$(emcc --version 2>/dev/null | head -1)"
 key="$(printf '%s\n%s\n' "$versions" "$emver" | cat - "$here/build-libs.sh" "$here/sources.sh" | sha256sum | cut -c1-16)"
 prefix="$cache_root/libs-$key"
 if [ -f "$prefix/.complete" ]; then
+  touch "$prefix/.complete"
   echo "$prefix"
   exit 0
 fi
-# Earlier sets (other versions) go: the cache keeps one.
-rm -rf "$cache_root"/libs-* "$work/build"
+# Sets of other versions go once no checkout has used them for a week (another one may still link against
+# its set); half-built sets go at once.
+for d in "$cache_root"/libs-*; do
+  [ -d "$d" ] || continue
+  if [ ! -f "$d/.complete" ] || [ -n "$(find "$d/.complete" -mtime +7)" ]; then rm -rf "$d"; fi
+done
+rm -rf "$work/build"
 mkdir -p "$prefix/lib" "$prefix/include" "$work/build" "$work/logs"
 
 # Library look-ups go to the prefix only, never to the host's x86-64 libraries.

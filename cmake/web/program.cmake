@@ -6,8 +6,7 @@ endif()
 # The generator cannot run in the browser build; its output comes from the host build.
 add_custom_target(assets)
 
-# The faces the game asks for by path: Latin, Thai and the prompts' rounded face. The CJK collections
-# (40 MB) stay out of the download; those texts fall back to the Latin face.
+# The faces the game asks for by path: Latin, Thai and the prompts' rounded face, whole.
 set(web_fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
@@ -16,17 +15,41 @@ set(web_fonts
   /usr/share/fonts/truetype/tlwg/Loma-Bold.ttf
   /usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf
   /usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf)
+# The CJK collections are 40 MB: the page carries them cut down to the letters of the game's own texts, at
+# the installed paths so the lookup finds them as on the desktop. Debian's Python has the subsetter.
+set(web_cjk_fonts
+  /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+  /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc)
 
 set(web_pack "SHELL:--preload-file ${CARWASH_HOST_ASSETS}@/assets")
-foreach(f ${web_fonts})
+foreach(f ${web_fonts} ${web_cjk_fonts})
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "font ${f} is missing: install the font packages (scripts/setup.sh)")
   endif()
+endforeach()
+foreach(f ${web_fonts})
   list(APPEND web_pack "SHELL:--preload-file ${f}@${f}")
 endforeach()
 
+file(GLOB_RECURSE web_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
+  ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h)
+set(web_cjk_dir ${CMAKE_BINARY_DIR}/cjk-fonts)
+set(web_cjk_out)
+foreach(f ${web_cjk_fonts})
+  get_filename_component(name ${f} NAME)
+  list(APPEND web_cjk_out ${web_cjk_dir}/${name})
+  list(APPEND web_pack "SHELL:--preload-file ${web_cjk_dir}/${name}@${f}")
+endforeach()
+add_custom_command(OUTPUT ${web_cjk_out}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/cmake/web/cjk_subset.py ${web_cjk_dir}
+    ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/engine -- ${web_cjk_fonts}
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web/cjk_subset.py ${web_cjk_fonts} ${web_texts}
+  COMMENT "Cutting the CJK faces down to the game's letters")
+add_custom_target(web_cjk_fonts DEPENDS ${web_cjk_out})
+add_dependencies(carwash web_cjk_fonts)
+
 set_target_properties(carwash PROPERTIES OUTPUT_NAME index SUFFIX ".html"
-  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/web/shell.html;${CMAKE_SOURCE_DIR}/cmake/web/pre.js;${CMAKE_SOURCE_DIR}/cmake/web/library_funcs.json;${CARWASH_HOST_ASSETS}/.generated")
+  LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/web/shell.html;${CMAKE_SOURCE_DIR}/cmake/web/pre.js;${CMAKE_SOURCE_DIR}/cmake/web/library_funcs.json;${CARWASH_HOST_ASSETS}/.generated;${web_cjk_out}")
 target_link_options(carwash PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMAX_WEBGL_VERSION=1 -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_carwash_dump,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The browser version end to end: builds it, serves it on 127.0.0.1, plays it in headless Chromium at a
-phone's size (tap the first car, scrub foam until a star lights), reloads and reads the stars back; takes
-screenshots in landscape and portrait; measures frame times beside the desktop build and the download size.
+phone's size (tap the first car, scrub foam until a star lights), stops the server, reloads from the page's
+offline copy and reads the stars back; takes screenshots in landscape and portrait; measures frame times
+beside the desktop build and the download size.
 
 Usage: browser_test.py SOURCE_DIR DESKTOP_CARWASH OUT_DIR      (exit 77: skipped)"""
 import gzip
@@ -17,6 +18,10 @@ import cdp  # noqa: E402
 
 PHONE_LONG, PHONE_SHORT = 844, 390
 CONTENT_W, CONTENT_H = 480, 320
+# True once the service worker controls the page and its cache holds every file the page loads.
+OFFLINE_COPY = ("navigator.serviceWorker.controller ? caches.open('carwash').then(c => Promise.all("
+                "['index.html', 'index.js', 'index.wasm', 'index.data'].map(f => c.match(f))))"
+                ".then(r => r.every(Boolean)) : false")
 
 
 def to_css(x, y, w, h):
@@ -82,7 +87,10 @@ def desktop_frames(carwash, out):
                 f"76600 path 60000 {' '.join([sweep] * 8)}\n"
                 f"136600 dump {out}/desktop-foam.json\n136700 quit\n")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x800x24", carwash, "--script", script, "--seed", "3",
+    # xvfb-run -a takes the first free display from its start number: runs started at once would race for
+    # the same one, so each begins at its own.
+    subprocess.run(["xvfb-run", "-n", str(100 + os.getpid() % 800), "-a", "-s", "-screen 0 1280x800x24",
+                    carwash, "--script", script, "--seed", "3",
                     "--window", f"{PHONE_LONG}x{PHONE_SHORT}", "--data-dir", os.path.join(out, "desktop-data")],
                    check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
     return {k: json.load(open(os.path.join(out, f"desktop-{k}.json")))["frameMs"] for k in ("menu", "foam")}
@@ -163,8 +171,12 @@ def main():
         stars = d["level"]["total"]  # the count at the top right
         assert stars >= 1 and int(d["starfile"]) == stars, (stars, d["starfile"])
 
-        # Every write reaches IndexedDB; a reload reads the stars back from there.
+        # Every write reaches IndexedDB, and the page's files are in its offline copy since the first load:
+        # with the server gone, a reload still starts the game and reads the stars back.
         b.wait_for("Module.carwashStorageIdle()", 10, "the star file in the browser's storage")
+        b.wait_for(OFFLINE_COPY, 60, "the page's files in its offline copy", await_promise=True)
+        server.terminate()
+        server.wait()
         b.call("Page.reload")
         game.wait_scene("mainmenu", 120)
         time.sleep(3)

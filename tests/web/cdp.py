@@ -127,11 +127,11 @@ class Browser:
             raise RuntimeError(f"{expr}: {r['exceptionDetails'].get('exception', {}).get('description')}")
         return r["result"].get("value")
 
-    def wait_for(self, expr, timeout, what):
+    def wait_for(self, expr, timeout, what, await_promise=False):
         deadline = time.time() + timeout
         while time.time() < deadline:
             try:
-                if self.eval(expr):
+                if self.eval(expr, await_promise):
                     return
             except RuntimeError:
                 pass

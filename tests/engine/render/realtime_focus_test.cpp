@@ -10,6 +10,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "tests/engine/render/wall_deadline.h"
 
 namespace eng {
 namespace {
@@ -37,6 +38,16 @@ TEST(RealtimeFocus, TheGameHoldsWhileAnotherWindowHasTheFocus) {
         App app(o);
         std::string error;
         ASSERT_TRUE(app.init(&error)) << error;
+        // The X server's own focus change (SDL hands it on a moment late) must come before the test's, or
+        // under load it lands in the middle of the hold and ends it early.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        SDL_SetWindowInputFocus(window);
+        for (const Uint64 until = SDL_GetTicks64() + 20000;
+             !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) && SDL_GetTicks64() < until;) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+        }
+        ASSERT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) << "the window never got the focus";
         std::vector<std::string> system;
         app.systemEvents->addListener([&](const SystemEvent& e) { system.push_back(e.type); });
         ASSERT_STREQ(app.audio->backendName(), "sdl_mixer") << "the device is under test: SDL_AUDIODRIVER=dummy";
@@ -66,7 +77,11 @@ TEST(RealtimeFocus, TheGameHoldsWhileAnotherWindowHasTheFocus) {
             }
         });
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+        const rt::WallDeadline deadline(60000);
+        ASSERT_TRUE(deadline.armed()) << SDL_GetError();
         EXPECT_EQ(app.runRealTime(), 0);
+        ASSERT_FALSE(deadline.passed()) << "the run did not end within a minute; content time reached "
+                                        << app.engine.clock.nowMs() << " ms";
         EXPECT_GE(resumedWall - lostWall, 1400u);
         EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
         EXPECT_EQ(gDevicePaused, 1) << "the music played on in the background";

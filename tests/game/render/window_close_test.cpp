@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "game/shell/game.h"
 #include "game/shell/scenes.h"
+#include "tests/engine/render/wall_deadline.h"
 #include "tests/game/render/wm_close.h"
 
 namespace {
@@ -73,8 +74,12 @@ TEST(WindowClose, ClosingTheWindowMidWashEndsTheRunWithTheStarsOnDisk) {
             total = game.dump()["level"]["total"].get<int>();  // the level keeps the running total
             EXPECT_TRUE(rt::askToClose(SDL_GL_GetCurrentWindow()));
         });
+        const rt::WallDeadline deadline(240000);
+        ASSERT_TRUE(deadline.armed()) << SDL_GetError();
         status = app.runScript(script.events);
         endedAt = app.engine.clock.nowMs();
+        ASSERT_FALSE(deadline.passed()) << "the run did not end within 4 minutes; content time reached " << endedAt
+                                        << " ms";
     }
     eng::log::setSink(nullptr);
     EXPECT_EQ(status, 0);
