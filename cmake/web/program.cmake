@@ -6,8 +6,10 @@ endif()
 # The generator cannot run in the browser build; its output comes from the host build.
 add_custom_target(assets)
 
-# The faces the game asks for by path: Latin, Thai and the prompts' rounded face, whole.
+# The faces the game asks for by path: Latin, Thai, Arabic and the prompts' rounded face, whole.
 set(web_fonts
+  /usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf
+  /usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
