@@ -33,12 +33,15 @@ TEST(FontLookup, FontconfigsFaceServesOnlyWhenItHasTheScriptsLetters) {
     // fontconfig always offers something; a face without Chinese, or Thai without Latin punctuation, is no choice.
     EXPECT_EQ(systemFontFor(Script::Cjk, false, folder.conf), "");
     EXPECT_EQ(systemFontFor(Script::Thai, false, folder.conf), "");
+    // Without Noto, DejaVu's Arabic letters serve.
+    EXPECT_EQ(systemFontFor(Script::Arabic, false, folder.conf), folder.face(FontFiles::kLatin));
     FontFolder none({});
     EXPECT_EQ(systemFontFor(Script::Latin, false, none.conf), "");
 }
 
 TEST(FontLookup, TheSystemsChoiceIsWhatTextsAreSetIn) {
-    for (auto [text, script] : {std::pair{"Sterne", Script::Latin}, {"はい", Script::Cjk}, {"ไม่", Script::Thai}}) {
+    for (auto [text, script] : {std::pair{"Sterne", Script::Latin}, {"はい", Script::Cjk}, {"ไม่", Script::Thai},
+                                {"نعم", Script::Arabic}}) {
         for (bool bold : {false, true}) {
             const std::string f = systemFontFor(script, bold);
             ASSERT_FALSE(f.empty()) << text;
