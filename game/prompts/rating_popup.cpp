@@ -53,7 +53,8 @@ const RatingTexts kTexts[] = {
     {"เรียนผู้ปกครอง\nคุณต้องการสนับสนุนเกมนี้และให้คะแนนใน Google Play Store หรือไม่?", "ใช่", "ไม่"},
     {"Dragi părinți!\n\nDoriți să susțineți jocul și să îi dați o notă în Google Play Store?", "da", "nu"},
     {"親愛的家長們！\n您願意支持這款遊戲，並在 Google Play 商店為它評分嗎？", "好的", "不了"},
-    {"أعزاءنا الآباء والأمهات!\n\nهل تودّون دعم اللعبة وتقييمها في متجر Google Play؟", "نعم", "لا"},
+    // The Arabic face's lines are twice an em apart: one break, or the greeting stands far off.
+    {"أعزاءنا الآباء والأمهات!\nهل تودّون دعم اللعبة وتقييمها في متجر Google Play؟", "نعم", "لا"},
     {"Dear Parents!\n\nWould you like to support the game and give it a rating on the Google Play Store?", "yes",
      "no"},
 };
