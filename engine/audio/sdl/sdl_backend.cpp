@@ -7,20 +7,98 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <thread>
 
+#include "engine/audio/sound_length.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
+// Sounds are decoded on a loader thread: a scene loads all of its sounds while it is built, and decoding
+// them there would stall that frame for tens of milliseconds. A sound asked to play before its turn is
+// decoded at once on the game's thread (or waited for while the loader has it).
 struct SdlAudioBackend::Impl {
+    enum class State { Queued, Decoding, Ready, Failed, Freed };
+    struct Slot {
+        State state = State::Queued;
+        bool freeWhenDone = false;  // unloaded while the loader decodes it
+        std::string path;
+        Mix_Chunk* chunk = nullptr;
+    };
+
     int rate = 44100;
     int bytesPerFrame = 4;
-    std::vector<Mix_Chunk*> chunks;  // by id - 1; null once unloaded
     std::array<std::atomic<uint64_t>, kChannels> tokens{};
     std::mutex endedMutex;
     std::vector<Ended> ended;
+
+    std::mutex mutex;  // guards slots, queue and stopping
+    std::condition_variable changed;
+    std::vector<Slot> slots;  // by id - 1
+    std::deque<int> queue;    // ids waiting for the loader, in load order
+    bool stopping = false;
+    std::thread loader;
+
+    void loaderLoop();
+    // The chunk of a sound, decoded by now; null when it cannot be (unreadable or unloaded).
+    Mix_Chunk* ready(int id);
+    void finishDecode(std::unique_lock<std::mutex>& lock, int id, Mix_Chunk* chunk);
 };
+
+void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int id, Mix_Chunk* chunk) {
+    Slot& s = slots[size_t(id - 1)];
+    if (s.freeWhenDone) {
+        s.state = State::Freed;
+        lock.unlock();
+        if (chunk) Mix_FreeChunk(chunk);
+        lock.lock();
+    } else if (chunk) {
+        s.chunk = chunk;
+        s.state = State::Ready;
+    } else {
+        s.state = State::Failed;
+        log::line("Sound file unreadable: " + s.path + " (" + Mix_GetError() + "); plays silently");
+    }
+    changed.notify_all();
+}
+
+void SdlAudioBackend::Impl::loaderLoop() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        int id = queue.front();
+        queue.pop_front();
+        Slot& s = slots[size_t(id - 1)];
+        if (s.state != State::Queued) continue;  // taken by the game's thread, or unloaded
+        s.state = State::Decoding;
+        std::string path = s.path;
+        lock.unlock();
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        lock.lock();
+        finishDecode(lock, id, chunk);
+    }
+}
+
+Mix_Chunk* SdlAudioBackend::Impl::ready(int id) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (id < 1 || size_t(id) > slots.size()) return nullptr;
+    Slot& s = slots[size_t(id - 1)];
+    if (s.state == State::Queued) {
+        s.state = State::Decoding;
+        std::string path = s.path;
+        lock.unlock();
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        lock.lock();
+        finishDecode(lock, id, chunk);
+    }
+    changed.wait(lock, [&] { return slots[size_t(id - 1)].state != State::Decoding; });
+    return slots[size_t(id - 1)].state == State::Ready ? slots[size_t(id - 1)].chunk : nullptr;
+}
 
 namespace {
 // SDL_mixer's end callback carries no user pointer; the one open backend receives it.
@@ -34,6 +112,13 @@ void onChannelFinished(int sdlChannel) {
     std::lock_guard<std::mutex> lock(impl->endedMutex);
     impl->ended.push_back({sdlChannel + 1, token});
 }
+
+// A browser build without threads decodes each sound as it is loaded.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 bool validChannel(int channel) {
     return channel >= 1 && channel <= AudioBackend::kChannels;
@@ -70,14 +155,22 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* why) {
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(impl)));
 }
 
-SdlAudioBackend::SdlAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlAudioBackend::SdlAudioBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    if (kThreads) impl_->loader = std::thread([i = impl_.get()] { i->loaderLoop(); });
+}
 
 SdlAudioBackend::~SdlAudioBackend() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->changed.notify_all();
+    if (impl_->loader.joinable()) impl_->loader.join();  // a decode under way finishes first
     Mix_ChannelFinished(nullptr);
     gOpen.store(nullptr);
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : impl_->chunks)
-        if (c) Mix_FreeChunk(c);
+    for (Impl::Slot& s : impl_->slots)
+        if (s.chunk) Mix_FreeChunk(s.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -85,28 +178,62 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
     Loaded out;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        out.error = Mix_GetError();
+    std::optional<double> ms = kThreads ? soundLengthMsOfFile(path) : std::nullopt;
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    impl_->slots.push_back({});
+    const int id = int(impl_->slots.size());
+    Impl::Slot& s = impl_->slots.back();
+    s.path = path;
+    if (!ms) {
+        // A format whose length the headers do not tell (or no loader thread): decoded now.
+        lock.unlock();
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        lock.lock();
+        Impl::Slot& now = impl_->slots[size_t(id - 1)];
+        if (!chunk) {
+            now.state = Impl::State::Freed;
+            out.error = Mix_GetError();
+            return out;
+        }
+        now.chunk = chunk;
+        now.state = Impl::State::Ready;
+        out.id = id;
+        out.lengthMs = double(chunk->alen / Uint32(impl_->bytesPerFrame)) * 1000.0 / impl_->rate;
+        out.bytes = chunk->alen;
         return out;
     }
-    impl_->chunks.push_back(chunk);
-    out.id = int(impl_->chunks.size());
-    out.lengthMs = double(chunk->alen / Uint32(impl_->bytesPerFrame)) * 1000.0 / impl_->rate;
-    out.bytes = chunk->alen;
+    impl_->queue.push_back(id);
+    impl_->changed.notify_all();
+    out.id = id;
+    out.lengthMs = *ms;
+    // What the decoded sound will take at the device's rate and format.
+    out.bytes = size_t(*ms / 1000.0 * impl_->rate) * size_t(impl_->bytesPerFrame);
     return out;
 }
 
 void SdlAudioBackend::unload(int id) {
-    if (id < 1 || size_t(id) > impl_->chunks.size()) return;
-    Mix_Chunk*& chunk = impl_->chunks[size_t(id - 1)];
-    if (chunk) Mix_FreeChunk(chunk);  // halts the channels that play it
-    chunk = nullptr;
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    if (id < 1 || size_t(id) > impl_->slots.size()) return;
+    Impl::Slot& s = impl_->slots[size_t(id - 1)];
+    switch (s.state) {
+        case Impl::State::Queued: s.state = Impl::State::Freed; break;
+        case Impl::State::Decoding: s.freeWhenDone = true; break;
+        case Impl::State::Ready: {
+            Mix_Chunk* chunk = s.chunk;
+            s.chunk = nullptr;
+            s.state = Impl::State::Freed;
+            lock.unlock();
+            Mix_FreeChunk(chunk);  // halts the channels that play it
+            break;
+        }
+        case Impl::State::Failed:
+        case Impl::State::Freed: s.state = Impl::State::Freed; break;
+    }
 }
 
 bool SdlAudioBackend::play(int channel, int id, int loops, double cutoffMs, uint64_t token) {
-    if (!validChannel(channel) || id < 1 || size_t(id) > impl_->chunks.size()) return false;
-    Mix_Chunk* chunk = impl_->chunks[size_t(id - 1)];
+    if (!validChannel(channel)) return false;
+    Mix_Chunk* chunk = impl_->ready(id);
     if (!chunk) return false;
     impl_->tokens[size_t(channel - 1)].store(token);
     int ticks = cutoffMs > 0 ? int(std::lround(cutoffMs)) : -1;

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-// SDL2_mixer: 32 mixing channels, sounds decoded whole into memory (MP3, WAV, Ogg). The mixer reports
+// SDL2_mixer: 32 mixing channels, sounds decoded whole into memory (MP3, WAV, Ogg) on a loader thread. The mixer reports
 // ends on its audio thread; they are queued here and handed over in takeEnded() on the game's thread.
 // Only one may be open at a time (SDL_mixer has one device).
 class SdlAudioBackend : public AudioBackend {

@@ -96,5 +96,28 @@ TEST(SdlAudioBackend, StoppedPlaybackIsNotCompletedAndItsLateEndIsIgnored) {
     EXPECT_TRUE(audio.isPlaying(2));
 }
 
+TEST(SdlAudioBackend, SoundsUnloadedBeforeDuringOrAfterTheirDecodeGoCleanly) {
+    auto backend = openDummy();
+    if (!backend) return;
+    // Long enough that the loader is still busy with the first when the rest are unloaded.
+    const std::string wav = ::testing::TempDir() + "/sdl_backend_long.wav";
+    writeWav(wav, 44100, 2, 44100 * 20);
+    std::vector<int> ids;
+    for (int i = 0; i < 12; ++i) {
+        AudioBackend::Loaded l = backend->load(i % 2 ? wav : fixture("tone_400ms.mp3"));
+        ASSERT_NE(l.id, 0) << l.error;
+        EXPECT_NEAR(l.lengthMs, i % 2 ? 20000.0 : *soundLengthMsOfFile(fixture("tone_400ms.mp3")), 0.05);
+        ids.push_back(l.id);
+    }
+    backend->unload(ids[1]);  // queued or being decoded
+    backend->unload(ids[3]);
+    // Played before the loader reached it: decoded there and then.
+    EXPECT_TRUE(backend->play(1, ids[10], 0, 0, 1));
+    EXPECT_TRUE(backend->play(2, ids[5], 0, 0, 2));
+    EXPECT_FALSE(backend->play(3, ids[3], 0, 0, 3));
+    backend->unload(ids[10]);
+    // The rest (queued, decoding or decoded) go with the backend; the sanitizer build sees any leak.
+}
+
 }  // namespace
 }  // namespace eng::test
