@@ -1,8 +1,15 @@
 #include "engine/display/group.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace eng {
+
+namespace {
+std::atomic<uint64_t> gInsertions{0};
+}  // namespace
+
+uint64_t Group::insertions() { return gInsertions.load(std::memory_order_relaxed); }
 
 Group::~Group() {
     for (auto& c : children_) c->parent_ = nullptr;
@@ -10,6 +17,7 @@ Group::~Group() {
 
 void Group::insertAt(size_t index, std::shared_ptr<DisplayObject> child) {
     if (!child || child.get() == this) return;
+    gInsertions.fetch_add(1, std::memory_order_relaxed);
     if (child->parent_ == this) {
         // Re-inserting moves within the group.
         int at = indexOf(child.get());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     void moveToBack(DisplayObject* c);
 
     Bounds localBounds() const override;
+    // Insertions into any group so far: tells a renderer that objects may have come since it last looked.
+    static uint64_t insertions();
     // Offset applied when anchoring by the children's bounds.
     Vec2 childrenAnchorOffset() const;
 

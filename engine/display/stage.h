@@ -25,6 +25,14 @@ public:
     virtual PixelsPtr pixels(const std::string& name) = 0;
     // Content size of an asset: the pixel size of its base (non-"@2x") file; nullopt if missing.
     virtual std::optional<Vec2> contentSize(const std::string& name) = 0;
+    // Pixels to make a texture of: premultiplied where the source can do it, and not kept by the source
+    // once handed over (the texture holds the picture). Null if missing.
+    virtual PixelsPtr texturePixels(const std::string& name) { return pixels(name); }
+    // Asks for an asset's texture pixels ahead of their first use, decoded in the background where the
+    // source can; prefetchDone tells when texturePixels will not have to wait; cancelPrefetch forgets it.
+    virtual void prefetch(const std::string& /*name*/) {}
+    virtual bool prefetchDone(const std::string& /*name*/) const { return true; }
+    virtual void cancelPrefetch(const std::string& /*name*/) {}
     // The asset folders the images come from; null when they come from none (test doubles).
     virtual const AssetFiles* assetFiles() const { return nullptr; }
 };

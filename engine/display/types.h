@@ -94,11 +94,13 @@ enum class BlendFactor {
 };
 enum class Wrap { Clamp, Repeat, MirroredRepeat };
 
-// Decoded RGBA pixels (8 bits a channel, not premultiplied, rows top to bottom).
+// Decoded RGBA pixels (8 bits a channel, rows top to bottom), not premultiplied unless said so.
 struct Pixels {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     uint64_t version = 0;  // bumped when the content changes (captures drawn again)
+    bool premultiplied = false;  // colour already multiplied by alpha (pixels made for a texture)
+    bool opaque = false;         // known to have no pixel with alpha below 255 (false: not known)
     uint8_t alphaAt(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];

@@ -11,7 +11,10 @@ void Media::setContentScale(float s) {
     bool before = wantsDouble();
     contentScale_ = s;
     // The resolution choice changed: decoded pixels of the other resolution no longer apply.
-    if (before != wantsDouble()) pixels_.clear();
+    if (before != wantsDouble()) {
+        pixels_.clear();
+        loader_.clear();
+    }
 }
 
 std::optional<std::string> Media::resolve(const std::string& name) const {
@@ -24,11 +27,8 @@ void Media::reportMissing(const std::string& name) {
     if (reported_.insert(name).second) log::line("missing image: " + name);
 }
 
-PixelsPtr Media::pixels(const std::string& name) {
-    if (name.empty()) return nullptr;
-    auto it = pixels_.find(name);
-    if (it != pixels_.end()) return it->second;
-    PixelsPtr px;
+std::shared_ptr<Pixels> Media::decode(const std::string& name) {
+    std::shared_ptr<Pixels> px;
     if (auto path = resolve(name)) {
         std::string err;
         px = decodeImageFile(*path, &err);
@@ -36,10 +36,49 @@ PixelsPtr Media::pixels(const std::string& name) {
     } else {
         reportMissing(name);
     }
+    return px;
+}
+
+PixelsPtr Media::pixels(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto it = pixels_.find(name);
+    if (it != pixels_.end()) return it->second;
+    PixelsPtr px = decode(name);
     // Missing files are remembered too, so they are looked for and reported once.
     pixels_[name] = px;
     return px;
 }
+
+PixelsPtr Media::texturePixels(const std::string& name) {
+    if (name.empty()) return nullptr;
+    ImageLoader::Result r = loader_.take(name);
+    if (r.requested) {
+        if (!r.pixels) log::line("unreadable image: " + r.path + " (" + r.error + ")");
+        return r.pixels;
+    }
+    // Decoded for the CPU already (or known missing): the texture premultiplies its own copy.
+    if (auto it = pixels_.find(name); it != pixels_.end()) return it->second;
+    std::shared_ptr<Pixels> px = decode(name);
+    if (!px) {
+        pixels_[name] = nullptr;
+        return nullptr;
+    }
+    ImageLoader::premultiply(*px);
+    return px;
+}
+
+void Media::prefetch(const std::string& name) {
+    if (name.empty() || loader_.requested(name)) return;
+    if (auto it = pixels_.find(name); it != pixels_.end() && !it->second) return;  // known missing
+    if (auto path = resolve(name)) {
+        loader_.request(name, *path);
+    } else {
+        reportMissing(name);
+        pixels_[name] = nullptr;
+    }
+}
+
+bool Media::prefetchDone(const std::string& name) const { return !loader_.requested(name) || loader_.done(name); }
 
 std::optional<Vec2> Media::contentSize(const std::string& name) {
     auto it = sizes_.find(name);

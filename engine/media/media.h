@@ -6,13 +6,16 @@
 
 #include "engine/display/stage.h"
 #include "engine/media/asset_paths.h"
+#include "engine/media/image_loader.h"
 
 namespace eng {
 
-// The game's images: looked up on the asset path, decoded once and cached by name. With a content scale of
-// 1.5 or more the "@2x" file is chosen where one exists; sizes in content units always come from the base
-// file. A missing image is reported once on the console and reads as missing (the renderer draws the
-// magenta stand-in in its place).
+// The game's images: looked up on the asset path. Pixels read on the CPU (hit masks, outlines) are decoded
+// once and cached by name; pixels for textures are decoded ahead on loader threads when prefetched and
+// handed over without a copy kept (the texture has them). With a content scale of 1.5 or more the "@2x"
+// file is chosen where one exists; sizes in content units always come from the base file. A missing
+// image is reported once on the console and reads as missing (the renderer draws the magenta stand-in in
+// its place).
 class Media : public ImageSource, public AssetFiles {
   public:
     explicit Media(AssetPaths paths) : paths_(std::move(paths)) {}
@@ -22,6 +25,10 @@ class Media : public ImageSource, public AssetFiles {
     bool wantsDouble() const { return contentScale_ >= 1.5f; }
 
     PixelsPtr pixels(const std::string& name) override;
+    PixelsPtr texturePixels(const std::string& name) override;
+    void prefetch(const std::string& name) override;
+    bool prefetchDone(const std::string& name) const override;
+    void cancelPrefetch(const std::string& name) override { loader_.cancel(name); }
     std::optional<Vec2> contentSize(const std::string& name) override;
     const AssetFiles* assetFiles() const override { return this; }
     std::optional<std::string> assetFile(const std::string& name) const override { return paths_.find(name); }
@@ -30,7 +37,8 @@ class Media : public ImageSource, public AssetFiles {
     std::optional<std::string> resolve(const std::string& name) const;
     const AssetPaths& paths() const { return paths_; }
 
-    // Drops cached pixels (all of them, or those of the given names).
+    // Drops cached CPU pixels (all of them, or those of the given names). Prefetches stay: they are for
+    // what the live scenes show.
     void release();
     void release(const std::set<std::string>& names);
     size_t cachedCount() const { return pixels_.size(); }
@@ -41,12 +49,15 @@ private:
         Vec2 size;
     };
     void reportMissing(const std::string& name);
+    // Decoded straight from the file; null (reported) when missing or unreadable.
+    std::shared_ptr<Pixels> decode(const std::string& name);
 
     AssetPaths paths_;
     float contentScale_ = 1;
     std::unordered_map<std::string, PixelsPtr> pixels_;
     std::unordered_map<std::string, Size> sizes_;
     std::set<std::string> reported_;
+    ImageLoader loader_;
 };
 
 }  // namespace eng

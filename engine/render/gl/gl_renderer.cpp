@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unordered_set>
+
 #include "engine/display/particle_source.h"
 #include "engine/display/sprite.h"
 #include "engine/display/text.h"
@@ -12,6 +14,7 @@
 #include "engine/render/gl/text_cache.h"
 #include "engine/render/gl/textures.h"
 #include "engine/render/gl/window.h"
+#include "engine/render/image_names.h"
 
 namespace eng {
 
@@ -20,6 +23,11 @@ using namespace gl;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// CPU time a frame may spend uploading prefetched textures.
+constexpr int64_t kUploadBudgetUs = 3000;
+// New objects are looked through for images to prefetch at most this often (in frames), unless many came.
+constexpr uint64_t kPrefetchEveryFrames = 8;
+constexpr uint64_t kManyInsertions = 32;
 
 // What a subtree inherits while it is drawn.
 struct Ctx {
@@ -132,6 +140,8 @@ void roundedOutline(const Bounds& b, float r, int segs, std::vector<Vec2>& out) 
 
 struct GlRenderer::Impl {
     Window* window = nullptr;
+    Stage* stage = nullptr;  // the one last drawn
+    uint64_t seenInsertions = 0, lastPrefetchFrame = 0;  // frame 0: never looked
     Batcher batch;
     TextureCache textures;
     TextCache text;
@@ -173,6 +183,9 @@ struct GlRenderer::Impl {
     }
 
     void visit(DisplayObject& o, const Ctx& parent);
+    void visitRoot(Group& root, const Ctx& c);
+    bool covers(const DisplayObject& o, const Mat2D& parentM);
+    void prefetchNew(Group& root);
     void drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a);
     void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
     bool pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, const Texture& tex, uint32_t col);
@@ -229,9 +242,9 @@ bool GlRenderer::Impl::applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c)
     const Mask& mk = *o.mask;
     if (!images) return true;
     auto size = images->contentSize(mk.image);
-    PixelsPtr px = images->pixels(mk.image);
-    if (!size || !px || size->x <= 0 || size->y <= 0) return true;  // a missing mask hides nothing
+    if (!size || size->x <= 0 || size->y <= 0) return true;  // a missing mask hides nothing
     Texture* t = textures.byName(mk.image, images);
+    if (textures.isStandIn(t)) return true;  // nor does one that does not decode
     float sx = mk.xScale == 0 ? 1e-6f : mk.xScale, sy = mk.yScale == 0 ? 1e-6f : mk.yScale;
     // Local box of the mask, and target pixel -> mask uv.
     Bounds local{mk.x - sx * size->x / 2, mk.y - sy * size->y / 2, mk.x + sx * size->x / 2, mk.y + sy * size->y / 2};
@@ -305,6 +318,82 @@ void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
         case Kind::Sprite: drawSprite(static_cast<Sprite&>(o), *c, m, a); break;
         default: break;
     }
+}
+
+void GlRenderer::Impl::prefetchNew(Group& root) {
+    const uint64_t n = Group::insertions();
+    if (lastPrefetchFrame != 0) {
+        if (n == seenInsertions) return;
+        if (frame - lastPrefetchFrame < kPrefetchEveryFrames && n - seenInsertions < kManyInsertions) return;
+    }
+    seenInsertions = n;
+    lastPrefetchFrame = frame;
+    // What shows now first: the loader works through its queue in order.
+    auto ask = [this](const std::string& name) { textures.prefetch(name, images); };
+    forEachImageName(root, ask, true);
+    forEachImageName(root, ask);
+}
+
+// Whether an object of the root hides the whole target: an opaque image, drawn plainly, whose quad holds
+// every corner of the target (the curtain while it is closed).
+bool GlRenderer::Impl::covers(const DisplayObject& o, const Mat2D& parentM) {
+    if (o.kind() != Kind::Image || o.alpha < 1 || o.mask || o.filter.kind != FilterKind::None ||
+        o.blendMode != BlendMode::Normal)
+        return false;
+    const auto& img = static_cast<const Image&>(o);
+    if (img.fill.pixels || img.fill.color.a < 1) return false;
+    const Texture* t = textures.find(img.fill.image);
+    if (!t || !t->opaque) return false;
+    const Mat2D m = parentM * localMatrixFast(o);
+    Vec2 q[4];
+    img.corners(q);
+    for (auto& p : q) p = m.apply(p.x, p.y);
+    // Convex, and every target corner on the inner side of every edge.
+    float turn = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = q[i], b = q[(i + 1) % 4], c = q[(i + 2) % 4];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (cross == 0 || (turn != 0 && (cross > 0) != (turn > 0))) return false;
+        turn = cross;
+    }
+    const float w = static_cast<float>(targetW), h = static_cast<float>(targetH);
+    const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = q[i], b = q[(i + 1) % 4];
+        const float len = std::hypot(b.x - a.x, b.y - a.y);
+        for (const Vec2& p : corners) {
+            // Distance inside the edge, in pixels; a hair outside (rounding of a turned quad) still covers.
+            const float in = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len * (turn > 0 ? 1 : -1);
+            if (in < -0.01f) return false;
+        }
+    }
+    return true;
+}
+
+void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c) {
+    const auto& kids = root.children();
+    const bool plain = root.kind() == Kind::Group && root.isVisible && root.alpha >= 1 && !root.mask &&
+                       root.filter.kind == FilterKind::None && root.blendMode == BlendMode::Normal &&
+                       !root.anchorChildren;
+    size_t from = 0;
+    if (plain) {
+        const Mat2D m = c.m * localMatrixFast(root);
+        for (size_t i = kids.size(); i-- > 0;) {
+            if (covers(*kids[i], m)) {
+                from = i;
+                break;
+            }
+        }
+    }
+    if (from == 0) {
+        visit(root, c);
+        return;
+    }
+    // What lies under a cover cannot show: it costs neither drawing nor, for pictures not shown yet, an
+    // upload (they come from the prefetch while the cover stays).
+    Ctx local = c;
+    local.m = c.m * localMatrixFast(root);
+    for (size_t i = from; i < kids.size(); ++i) visit(*kids[i], local);
 }
 
 void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a) {
@@ -548,11 +637,14 @@ GlRenderer::~GlRenderer() { setTextMeasurer(nullptr); }
 void GlRenderer::drawFrame(Stage& stage, const Viewport& vp, double timeMs) {
     Impl& d = *impl_;
     d.images = stage.images();
+    d.stage = &stage;
     d.vp = vp;
     d.timeMs = timeMs;
     ++d.frame;
     d.textures.beginFrame(d.frame);
     d.text.setFrame(d.frame);
+    d.prefetchNew(stage.root());
+    if (d.textures.prefetchesWaiting()) d.textures.uploadPrefetched(d.images, kUploadBudgetUs);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     d.begin(vp.pixelW, vp.pixelH);
     glDisable(GL_SCISSOR_TEST);
@@ -560,7 +652,7 @@ void GlRenderer::drawFrame(Stage& stage, const Viewport& vp, double timeMs) {
     glClear(GL_COLOR_BUFFER_BIT);
     d.batch.resetCounters();
     d.pixels = 0;
-    d.visit(stage.root(), d.rootCtx(vp.contentToPixel()));
+    d.visitRoot(stage.root(), d.rootCtx(vp.contentToPixel()));
     d.batch.end();
     d.stats = {d.batch.drawCalls(), static_cast<int64_t>(std::llround(d.pixels)), d.batch.glCpuUs()};
     d.text.endFrame(d.frame);
@@ -622,7 +714,14 @@ PixelsPtr GlRenderer::readFrame() {
 
 FrameStats GlRenderer::lastStats() const { return impl_->stats; }
 
-void GlRenderer::releaseUnused() { impl_->textures.releaseUnused(); }
+void GlRenderer::releaseUnused() {
+    Impl& d = *impl_;
+    // Pictures of live objects stay, shown this frame or not (hidden, under a cover, prefetched).
+    std::unordered_set<std::string> live;
+    if (d.stage) forEachImageName(d.stage->root(), [&live](const std::string& n) { live.insert(n); });
+    d.textures.releaseUnused(live);
+    d.textures.forgetPrefetches(live, d.images);
+}
 
 void GlRenderer::setClearColor(Color c) { impl_->clear = c; }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/cpu_time.h"
 #include "engine/media/image_file.h"
 
 namespace eng::gl {
@@ -14,13 +15,22 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::upload(Texture& t, const Pixels& px) {
-    std::vector<uint8_t> pm(px.rgba.size());
-    for (size_t i = 0; i + 3 < px.rgba.size(); i += 4) {
-        unsigned a = px.rgba[i + 3];
-        pm[i] = static_cast<uint8_t>((px.rgba[i] * a + 127) / 255);
-        pm[i + 1] = static_cast<uint8_t>((px.rgba[i + 1] * a + 127) / 255);
-        pm[i + 2] = static_cast<uint8_t>((px.rgba[i + 2] * a + 127) / 255);
-        pm[i + 3] = static_cast<uint8_t>(a);
+    const uint8_t* data = px.rgba.data();
+    std::vector<uint8_t> pm;
+    bool opaque = px.opaque;
+    if (!px.premultiplied) {
+        pm.resize(px.rgba.size());
+        uint8_t all = 255;
+        for (size_t i = 0; i + 3 < px.rgba.size(); i += 4) {
+            unsigned a = px.rgba[i + 3];
+            all &= px.rgba[i + 3];
+            pm[i] = static_cast<uint8_t>((px.rgba[i] * a + 127) / 255);
+            pm[i + 1] = static_cast<uint8_t>((px.rgba[i + 1] * a + 127) / 255);
+            pm[i + 2] = static_cast<uint8_t>((px.rgba[i + 2] * a + 127) / 255);
+            pm[i + 3] = static_cast<uint8_t>(a);
+        }
+        data = pm.data();
+        opaque = all == 255 && !pm.empty();
     }
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -30,29 +40,76 @@ void TextureCache::upload(Texture& t, const Pixels& px) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     t.width = px.width;
     t.height = px.height;
+    t.opaque = opaque;
+}
+
+Texture* TextureCache::uploadNamed(const std::string& name, ImageSource* images) {
+    PixelsPtr px = images ? images->texturePixels(name) : nullptr;
+    if (!px || px->width == 0) return nullptr;
+    Texture t;
+    upload(t, *px);
+    px.reset();  // the pixels now live in the texture; the image source kept no copy
+    auto cs = images->contentSize(name);
+    t.contentW = cs ? cs->x : static_cast<float>(t.width);
+    t.contentH = cs ? cs->y : static_cast<float>(t.height);
+    return &named_.emplace(name, t).first->second;
 }
 
 Texture* TextureCache::byName(const std::string& name, ImageSource* images) {
     auto it = named_.find(name);
-    if (it == named_.end()) {
-        PixelsPtr px = images ? images->pixels(name) : nullptr;
-        if (!px || px->width == 0) {
-            if (!magenta_.id) upload(magenta_, *magentaStandIn());
-            magenta_.contentW = magenta_.contentH = 8;
-            return &magenta_;
-        }
-        Texture t;
-        upload(t, *px);
-        auto cs = images->contentSize(name);
-        t.contentW = cs ? cs->x : static_cast<float>(px->width);
-        t.contentH = cs ? cs->y : static_cast<float>(px->height);
-        it = named_.emplace(name, t).first;
+    Texture* t = it != named_.end() ? &it->second : uploadNamed(name, images);
+    if (!t) {
+        if (!magenta_.id) upload(magenta_, *magentaStandIn());
+        magenta_.contentW = magenta_.contentH = 8;
+        return &magenta_;
     }
-    it->second.lastFrame = frame_;
-    return &it->second;
+    t->lastFrame = frame_;
+    return t;
+}
+
+Texture* TextureCache::find(const std::string& name) {
+    auto it = named_.find(name);
+    return it == named_.end() ? nullptr : &it->second;
+}
+
+void TextureCache::prefetch(const std::string& name, ImageSource* images) {
+    if (!images || name.empty() || named_.count(name) || !wantedSet_.insert(name).second) return;
+    wanted_.push_back(name);
+    images->prefetch(name);
+}
+
+size_t TextureCache::uploadPrefetched(ImageSource* images, int64_t budgetUs) {
+    const int64_t start = threadCpuUs();
+    size_t kept = 0;
+    bool uploaded = false;
+    for (size_t i = 0; i < wanted_.size(); ++i) {
+        const std::string& name = wanted_[i];
+        bool done = named_.count(name) != 0;  // drawn (and so uploaded) since it was asked for
+        if (!done && images && images->prefetchDone(name)) {
+            const int64_t spent = threadCpuUs() - start;
+            auto size = images->contentSize(name);
+            // A guess of what it will cost (the "@2x" file has four times the pixels of the base one).
+            const double guess = size ? usPerPixel_ * size->x * size->y * 4 : 0;
+            if (!uploaded || spent + guess <= static_cast<double>(budgetUs)) {
+                const int64_t t0 = threadCpuUs();
+                Texture* t = uploadNamed(name, images);
+                if (t) {
+                    t->lastFrame = frame_;
+                    const double px = static_cast<double>(t->width) * t->height;
+                    if (px > 0) usPerPixel_ = 0.7 * usPerPixel_ + 0.3 * static_cast<double>(threadCpuUs() - t0) / px;
+                }
+                uploaded = true;
+                done = true;  // a missing or broken file draws the stand-in; nothing to wait for
+            }
+        }
+        if (done) wantedSet_.erase(name);
+        else if (kept++ != i) wanted_[kept - 1] = std::move(wanted_[i]);
+    }
+    wanted_.resize(kept);
+    return kept;
 }
 
 Texture* TextureCache::byPixels(const PixelsPtr& px) {
@@ -90,11 +147,11 @@ Texture* TextureCache::white() {
     return &white_;
 }
 
-size_t TextureCache::releaseUnused() {
+size_t TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) {
     size_t n = 0;
     for (auto it = named_.begin(); it != named_.end();) {
-        if (it->second.lastFrame != frame_) {
-            glDeleteTextures(1, &it->second.id);
+        if (it->second.lastFrame != frame_ && !keep.count(it->first)) {
+                    glDeleteTextures(1, &it->second.id);
             it = named_.erase(it);
             ++n;
         } else {
@@ -111,6 +168,19 @@ size_t TextureCache::releaseUnused() {
         }
     }
     return n;
+}
+
+void TextureCache::forgetPrefetches(const std::unordered_set<std::string>& keep, ImageSource* images) {
+    size_t kept = 0;
+    for (size_t i = 0; i < wanted_.size(); ++i) {
+        if (keep.count(wanted_[i])) {
+            if (kept++ != i) wanted_[kept - 1] = std::move(wanted_[i]);
+        } else {
+            if (images) images->cancelPrefetch(wanted_[i]);
+            wantedSet_.erase(wanted_[i]);
+        }
+    }
+    wanted_.resize(kept);
 }
 
 }  // namespace eng::gl

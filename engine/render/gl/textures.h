@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/display/stage.h"
 #include "engine/render/gl/gl_api.h"
@@ -14,10 +16,12 @@ struct Texture {
     int width = 0, height = 0;    // pixels
     float contentW = 0, contentH = 0;  // content size of the asset (base file), for sheet frames
     uint64_t lastFrame = 0;
+    bool opaque = false;  // every texel has full alpha
 };
 
 // GPU textures by asset name (and for run-time pixels, by their identity and version). Uploaded once,
-// premultiplied by alpha; freed by releaseUnused.
+// premultiplied by alpha; freed by releaseUnused. Named textures can be asked for ahead (prefetch): their
+// pixels are decoded in the background and uploaded a few a frame, within a budget of CPU time.
 class TextureCache {
 public:
     ~TextureCache();
@@ -26,8 +30,23 @@ public:
     Texture* byName(const std::string& name, ImageSource* images);
     Texture* byPixels(const PixelsPtr& px);
     Texture* white();
-    // Frees every texture the current frame has not used; returns how many.
-    size_t releaseUnused();
+    // Whether byName gave the stand-in of a missing or broken image.
+    bool isStandIn(const Texture* t) const { return t == &magenta_; }
+    // The named texture if it is uploaded; null otherwise (nothing is uploaded).
+    Texture* find(const std::string& name);
+
+    // Asks for a named texture before it is first drawn.
+    void prefetch(const std::string& name, ImageSource* images);
+    // Uploads prefetched textures whose pixels are ready until about budgetUs of this thread's CPU time
+    // is spent (at least one when any is ready); returns how many are still waiting.
+    size_t uploadPrefetched(ImageSource* images, int64_t budgetUs);
+    size_t prefetchesWaiting() const { return wanted_.size(); }
+
+    // Frees every texture the current frame has not used, except named ones in keep (what live objects
+    // show, drawn this frame or not); returns how many went.
+    size_t releaseUnused(const std::unordered_set<std::string>& keep = {});
+    // Forgets the prefetches outside keep (objects gone before they were drawn).
+    void forgetPrefetches(const std::unordered_set<std::string>& keep, ImageSource* images);
     size_t size() const { return named_.size() + runtime_.size(); }
 
     static void upload(Texture& t, const Pixels& px);
@@ -38,8 +57,13 @@ private:
         std::weak_ptr<const Pixels> owner;
         uint64_t version = 0;
     };
+    Texture* uploadNamed(const std::string& name, ImageSource* images);
+
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Texture> named_;
+    std::vector<std::string> wanted_;  // prefetched, in the order asked, not uploaded yet
+    std::unordered_set<std::string> wantedSet_;
+    double usPerPixel_ = 0.002;  // measured cost of an upload, to keep within the budget
     std::unordered_map<const Pixels*, Runtime> runtime_;
     Texture white_, magenta_;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL_image.h>
@@ -161,6 +163,69 @@ TEST_F(MediaFixture, ReleaseDropsCachedPixels) {
     EXPECT_NE(m.pixels("images/a.png").get(), a.get());  // decoded again
     m.release();
     EXPECT_EQ(m.cachedCount(), 0u);
+}
+
+// Texture pixels: premultiplied, opaque marked, decoded ahead when prefetched, and never kept by Media
+// (the texture holds the picture; a kept copy would double what every image costs in memory).
+TEST_F(MediaFixture, TexturePixelsArePremultipliedHandedOverAndNotKept) {
+    Pixels half = solid(2, 1, 200, 100, 50, 128);
+    half.rgba[7] = 255;  // the second pixel opaque
+    put("built/images/half.png", half);
+    put("built/images/full.png", solid(3, 3, 9, 8, 7));
+    fs::create_directories(root / "built/images");
+    { std::ofstream(root / "built/images/bad.png") << "not a png"; }
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "prefetched" : "asked for directly");
+        console.clear();
+        Media m(paths());
+        if (ahead)
+            for (const char* n : {"images/half.png", "images/full.png"}) m.prefetch(n);
+        auto px = m.texturePixels("images/half.png");
+        ASSERT_TRUE(px);
+        EXPECT_TRUE(px->premultiplied);
+        EXPECT_FALSE(px->opaque);
+        EXPECT_EQ(std::vector<uint8_t>(px->rgba.begin(), px->rgba.begin() + 8),
+                  (std::vector<uint8_t>{100, 50, 25, 128, 200, 100, 50, 255}));
+        EXPECT_EQ(px.use_count(), 1);  // nobody else holds them
+        auto full = m.texturePixels("images/full.png");
+        ASSERT_TRUE(full);
+        EXPECT_TRUE(full->opaque);
+        EXPECT_EQ(m.cachedCount(), 0u);
+        EXPECT_TRUE(m.prefetchDone("images/half.png"));  // taken: nothing left to wait for
+        EXPECT_NE(m.texturePixels("images/half.png").get(), px.get());  // a second texture decodes again
+
+        if (ahead)
+            for (const char* n : {"images/bad.png", "images/gone.png"}) m.prefetch(n);
+        EXPECT_FALSE(m.texturePixels("images/bad.png"));
+        EXPECT_FALSE(m.texturePixels("images/gone.png"));
+        EXPECT_FALSE(m.texturePixels("images/gone.png"));
+        ASSERT_EQ(console.size(), 2u) << "one line each for the broken and the missing file";
+        EXPECT_NE((console[0] + console[1]).find("bad.png"), std::string::npos);
+        EXPECT_NE((console[0] + console[1]).find("gone.png"), std::string::npos);
+    }
+}
+
+TEST_F(MediaFixture, PrefetchedPixelsAreDecodedInTheBackgroundAndCanBeCancelled) {
+    put("built/images/a.png", solid(64, 64, 1, 2, 3));
+    put("built/images/b.png", solid(64, 64, 4, 5, 6));
+    Media m(paths());
+    m.prefetch("images/a.png");
+    m.prefetch("images/b.png");
+    m.cancelPrefetch("images/b.png");
+    for (int i = 0; i < 2000 && !m.prefetchDone("images/a.png"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(m.prefetchDone("images/a.png")) << "the loader thread never finished a 64x64 PNG";
+    EXPECT_EQ(m.cachedCount(), 0u);
+    auto b = m.texturePixels("images/b.png");  // cancelled: decoded here and now, same picture
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->rgba[0], 4);
+    // The content scale changes which file serves a name: a prefetch of the other resolution goes.
+    put("built/images/a@2x.png", solid(128, 128, 7, 7, 7));
+    m.prefetch("images/a.png");
+    m.setContentScale(2);
+    auto a = m.texturePixels("images/a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->width, 128);
 }
 
 TEST(MagentaStandIn, IsOpaqueMagenta) {
