@@ -171,14 +171,15 @@ void paintSplash(Ctx& c, int k) {
 void paintOilCan(Ctx& c) {
     cairo_t* cr = c.cr;
     for (int s = -1; s <= 1; s += 2) {  // the spouts, tapering from the body's shoulders to their tips
-        cairo_move_to(cr, 64 + s * 33, 102);
-        cairo_line_to(cr, 64 + s * 62.4, 52.8);
-        cairo_line_to(cr, 64 + s * 57.6, 49.2);
-        cairo_line_to(cr, 64 + s * 23, 94);
+        // dark steel, so it stands out against the pale sky it lies along
+        cairo_move_to(cr, 64 + s * 34, 103);
+        cairo_line_to(cr, 64 + s * 63.2, 53.4);
+        cairo_line_to(cr, 64 + s * 56.8, 48.6);
+        cairo_line_to(cr, 64 + s * 22, 93);
         cairo_close_path(cr);
-        fillOutlined(cr, hex(0xb8c2cc), 3, 0.4);
-        circlePath(cr, 64 + s * 60, 51, 2.6);  // the dark mouth
-        fillFlatOutlined(cr, hex(0x2a2226), 0);
+        fillOutlined(cr, hex(0x5c6672), 3, 0.45);
+        circlePath(cr, 64 + s * 60, 51, 3.2);  // the mouth, wet with oil
+        fillFlatOutlined(cr, hex(0x1a1418), 0);
     }
     roundedRect(cr, 52, 82, 24, 14, 5);  // the cap
     fillOutlined(cr, hex(0x6d7886), 3, 0.3);

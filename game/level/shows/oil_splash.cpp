@@ -28,8 +28,8 @@ std::shared_ptr<eng::DisplayObject> makeOilDrop(eng::Group& parent, const eng::P
 }
 
 void stretchOilDrop(eng::DisplayObject& drop, eng::Vec2 v) {
-    auto* g = dynamic_cast<eng::Group*>(&drop);
-    eng::DisplayObject* bead = g ? g->child(0) : nullptr;
+    // Every drop is made by makeOilDrop: a group holding its bead.
+    eng::DisplayObject* bead = static_cast<eng::Group&>(drop).child(0);
     if (!bead) return;
     const float speed = std::hypot(v.x, v.y);
     // Faster drops are drawn longer and thinner, so the gaps of a falling stream close up.
@@ -80,7 +80,7 @@ void OilOnCar::met(const eng::PhysicsWorld::Contact& c) {
     if (!drop || !drops || drop->parent() != drops.get()) return;
     if (std::any_of(soaking_.begin(), soaking_.end(), [&](const Soak& s) { return s.id == c.other; })) return;
     ++landed_;
-    soaking_.push_back({drop, c.other, kSoakSteps});
+    soaking_.push_back({drop, c.other});
     auto group = specksGroup_.lock();
     if (!group) return;
     // Two specks thrown up and out, one to each side; the pool is reused in turn.
@@ -119,11 +119,13 @@ void OilOnCar::afterStep() {
     }
     std::erase_if(soaking_, [&](Soak& s) {
         auto drop = s.drop.lock();
-        if (!drop || !world_.hasBody(s.id)) return true;
-        --s.stepsLeft;
-        if (s.stepsLeft < kSoakSteps / 3) drop->alpha = float(s.stepsLeft) / float(kSoakSteps / 3);
-        if (s.stepsLeft > 0) return false;
-        world_.removeBody(s.id);
+        if (!drop) return true;
+        ++s.age;
+        if (s.age == kBounceSteps) world_.removeBody(s.id);  // from here on a smear on the car
+        if (s.age <= kBounceSteps) return false;
+        const int fade = s.age - kBounceSteps;
+        drop->alpha = 1.0f - float(fade) / float(kFadeSteps);
+        if (fade < kFadeSteps) return false;
         drop->removeSelf();
         return true;
     });

@@ -15,12 +15,13 @@ std::shared_ptr<eng::DisplayObject> makeOilDrop(eng::Group& parent, const eng::P
 void stretchOilDrop(eng::DisplayObject& drop, eng::Vec2 velocity);
 
 // While a shower runs, the car's body image is a body of the physics world, so the drops splash off
-// the car: each drop that meets it throws up two specks, runs on a moment and soaks into the oil film.
-// The body exists only during the shower; the rest of the wash never meets it.
+// the car: each drop that meets it throws up two specks, bounces for a moment and is left on the car as
+// a smear that fades into the oil film. Only the bounce is simulated: drops resting in contact with the
+// car would cost the world the most. The body exists only during the shower.
 class OilOnCar {
 public:
-    // How long a drop that met the car stays (steps of 1/60 s), the last third fading.
-    static constexpr int kSoakSteps = 30;
+    // Steps (1/60 s) a drop that met the car still bounces, then fades as a smear.
+    static constexpr int kBounceSteps = 8, kFadeSteps = 18;
     static constexpr int kSpecks = 24;
 
     // The drops are the children of `drops`; the specks go into `specks`. The world must outlive this.
@@ -54,7 +55,7 @@ private:
     struct Soak {
         eng::Ref<eng::DisplayObject> drop;
         eng::BodyId id;
-        int stepsLeft;
+        int age = 0;  // steps since it met the car
     };
     std::vector<Soak> soaking_;
     struct Speck {

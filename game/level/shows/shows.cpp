@@ -1,6 +1,7 @@
 // The show buttons 11 to 15: their prices and launch, and the balloon, oil-shower and confetti shows.
 #include "game/level/shows/shows.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -115,6 +116,12 @@ void Shows::buildBalloons() {
 void Shows::buildOil() {
     auto sceneView = L.view.lock();
     if (!sceneView) return;
+    // The drops go behind the can, so the stream comes out from under the spout's mouth.
+    auto drops = sceneView->make<eng::Group>();
+    drops->name = "oildroplets";
+    oildroplets = drops;
+    auto specks = sceneView->make<eng::Group>();
+    specks->name = "oilspecks";
     auto can = namedImage(*sceneView, "images/tools/oilemitter.png", 128, 128, 1);
     can->name = "oilemitter";
     can->x = 0.5f * L.h.W;
@@ -127,11 +134,6 @@ void Shows::buildOil() {
     catcher->x = 0.2f * L.h.W;
     catcher->y = 0.5f * L.h.H;
     oilcatcher = catcher;
-    auto drops = sceneView->make<eng::Group>();
-    drops->name = "oildroplets";
-    oildroplets = drops;
-    auto specks = sceneView->make<eng::Group>();
-    specks->name = "oilspecks";
     if (!L.h.physics) return;
     eng::OutlineOptions opt;
     opt.coarseness = 2;
@@ -330,8 +332,10 @@ Shows::Pour Shows::pourFrom(float canX, float canY, float rotation) {
     const float side = rotation < 0 ? -1.0f : 1.0f;
     const float rad = rotation * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
     const float tx = side * kSpoutX, ty = kSpoutY, dx = side * kSpoutDirX, dy = kSpoutDirY;
+    // Oil runs out of the mouth, it is not squirted: from a spout still pointing up it spills sideways
+    // (thrown upwards it would fall back onto the can and ride there).
     return {canX + cs * tx - sn * ty, canY + sn * tx + cs * ty, kPourSpeed * (cs * dx - sn * dy),
-            kPourSpeed * (sn * dx + cs * dy)};
+            std::max(0.0f, kPourSpeed * (sn * dx + cs * dy))};
 }
 
 void Shows::emitDroplets() {

@@ -23,8 +23,9 @@ public:
     static constexpr int kFallingConfetti = 90, kCarConfetti = 45;
     static constexpr int kOilRounds = 99;
     // The can's right spout (the left one mirrors it), from the can's centre in its unturned image: where the
-    // oil leaves it, the way it points, and how fast the oil comes out (units per second).
-    static constexpr float kSpoutX = 60, kSpoutY = -13, kSpoutDirX = 0.615f, kSpoutDirY = -0.788f, kPourSpeed = 75;
+    // oil leaves it (just beyond the mouth, so no drop starts inside the can), the way it points, and how
+    // fast the oil comes out (units per second).
+    static constexpr float kSpoutX = 62.5f, kSpoutY = -16.2f, kSpoutDirX = 0.615f, kSpoutDirY = -0.788f, kPourSpeed = 75;
     // Where a droplet group starts and how it moves, for the can at (canX, canY) turned by rotation degrees.
     struct Pour {
         float x, y, vx, vy;

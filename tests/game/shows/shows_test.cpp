@@ -412,8 +412,13 @@ TEST_P(OilOnCarTest, DropsLandOnTheCarsBodyAndNotThroughIt) {
     press(14);
     ASSERT_TRUE(world.hasBody(sp().oilOnCar->body())) << "the car is a body once the show starts";
     int sunk = 0, seen = 0;
+    double poured = 0;  // when the last group left the spout
+    size_t afterPour = 0;
     while (SpecialActionActive && engine.clock.nowMs() < 30000) {
         engine.step();
+        if (poured == 0 && sp().dropletGroups == Shows::kOilRounds) poured = engine.clock.nowMs();
+        // Two seconds on, every drop has soaked in or fallen off: none rides the can.
+        if (poured > 0 && afterPour == 0 && engine.clock.nowMs() >= poured + 2000) afterPour = world.bodyCount();
         for (const auto& d : sp().oildroplets.lock()->children()) {
             const eng::Mat2D m = d->contentMatrix();
             ++seen;
@@ -424,6 +429,7 @@ TEST_P(OilOnCarTest, DropsLandOnTheCarsBodyAndNotThroughIt) {
     EXPECT_GT(seen, 1000);
     EXPECT_EQ(sunk, 0) << "drop positions inside the car's body";
     EXPECT_GT(sp().oilOnCar->landed(), 60) << "drops that met the car";
+    EXPECT_EQ(afterPour, resting + 1) << "bodies two seconds after the pour (the car's included)";
     EXPECT_FALSE(world.hasBody(sp().oilOnCar->body()));
     EXPECT_EQ(world.bodyCount(), resting);
 }
