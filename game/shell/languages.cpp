@@ -24,6 +24,8 @@ std::string chooseTextLanguage(const std::vector<std::string>& deviceLanguages) 
     return deviceLanguages.empty() ? "en" : deviceLanguages.front();
 }
 
+bool readsRightToLeft(std::string_view tag) { return tag.substr(0, tag.find('-')) == "ar"; }
+
 size_t textIndex(std::span<const char* const> tags, std::string_view tag) {
     auto find = [&](std::string_view want) {
         return size_t(std::find(tags.begin(), tags.end(), want) - tags.begin());

@@ -16,6 +16,9 @@ bool hasTexts(std::string_view tag);
 // a German speaker whose list is "sr:de" reads German.
 std::string chooseTextLanguage(const std::vector<std::string>& deviceLanguages);
 
+// Whether the words of a tag read from the right (Arabic): rows of buttons run that way too.
+bool readsRightToLeft(std::string_view tag);
+
 // Where in a table of texts, given as its language tags, a tag's words are: the exact tag, else its
 // language ("zh-Hant" has words of its own, "de-CH" reads "de"), else English. The table must hold "en".
 size_t textIndex(std::span<const char* const> tags, std::string_view tag);

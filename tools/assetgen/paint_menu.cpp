@@ -171,9 +171,10 @@ void paintPopup(Ctx& c) {
     roundedRect(cr, 30, 16, c.w - 60, 44, 20);
     fillOutlined(cr, hex(0x4fb3ff), 4, 0.35);
     drawText(cr, say(c.lang, "Settings"), c.w / 2, 38, 24, {1, 1, 1}, 3, c.w - 90);
-    // music note for the sound row, star for the reset row
+    // music note for the sound row, star for the reset row; on the right where the rows read from the right
     cairo_save(cr);
-    cairo_translate(cr, 30, 92);
+    // (the note itself keeps its shape: its stem stays on the right of its head)
+    cairo_translate(cr, rightToLeft(c.lang) ? c.w - 30 - 20 : 30, 92);
     circlePath(cr, 8, 26, 8);
     fillOutlined(cr, hex(0xa66bff), 2.5);
     roundedRect(cr, 13, 0, 5, 27, 2);

@@ -342,11 +342,15 @@ void installSettingsPanel(MainMenuScene& menu) {
             d.gfx[key] = b;
             return b;
         };
-        auto on = button("btn_soundon", local("soundon"), "soundon", 64, 64, L.W * 0.42f, L.H * 0.58f - 64);
+        // Read from the right (Arabic), each row starts on the right: "on" before "off", reset before rate.
+        auto across = [&L, rtl = readsRightToLeft(g.textlanguage)](float share) {
+            return L.W * (rtl ? 1 - share : share);
+        };
+        auto on = button("btn_soundon", local("soundon"), "soundon", 64, 64, across(0.42f), L.H * 0.58f - 64);
         auto off =
-            button("btn_soundoff", local("soundoff"), "soundoff", 64, 64, L.W * 0.58f, L.H * 0.58f - 64);
-        button("rate", local("rate"), "rate", 128, 64, L.W * 0.65f, L.H * 0.785f - 48);
-        button("btn_setbackstar", local("setstartozero"), "setstarback", 128, 64, L.W * 0.35f,
+            button("btn_soundoff", local("soundoff"), "soundoff", 64, 64, across(0.58f), L.H * 0.58f - 64);
+        button("rate", local("rate"), "rate", 128, 64, across(0.65f), L.H * 0.785f - 48);
+        button("btn_setbackstar", local("setstartozero"), "setstarback", 128, 64, across(0.35f),
                L.H * 0.785f - 48);
         auto& at = g.state.musicon == 1 ? on : off;
         auto ring = imageAt(*s, "images/settings/selection2.png", 128, 128, at->x, at->y);

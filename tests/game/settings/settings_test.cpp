@@ -390,6 +390,30 @@ TEST_F(SettingsTest, RateOpensTheRatingPopupWhenTheClickEnds) {
     EXPECT_EQ(game->state.buttonsactive, 1);
 }
 
+// Read from the right, the panel's rows start on the right: Arabic finds "off" and reset mirrored.
+struct RowCase {
+    const char* lang;
+    float off, reset;
+    const char* question;
+};
+class SettingsRows : public SettingsTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(SettingsRows, RightToLeftRowsStartOnTheRight) {
+    const RowCase& c = GetParam();
+    start("3\n", c.lang);
+    openPanel();
+    tap(480 * c.off, 320 * 0.58f - 64);
+    run(350);
+    EXPECT_EQ(game->state.musicon, 0);
+    tap(480 * c.reset, 320 * 0.785f - 48);
+    run(20);
+    EXPECT_EQ(alertTitle(), c.question);
+}
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsRows,
+                         ::testing::Values(RowCase{"en", 0.58f, 0.35f, "Delete stars?"},
+                                           RowCase{"ar", 0.42f, 0.65f, "حذف النجوم؟"}),
+                         [](const auto& info) { return std::string(info.param.lang); });
+
 // Every language with texts of its own gets them; the rest fall back to English.
 TEST(SettingsTexts, LanguagesHaveTheirOwnTextsAndOthersGetEnglish) {
     const std::string en = resetTexts("en").title;
