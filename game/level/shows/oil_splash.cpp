@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/display/group.h"
+#include "engine/media/image_file.h"
 #include "engine/physics/outline.h"
 
 namespace cw {
@@ -57,7 +58,18 @@ void OilOnCar::raise(eng::Image& car) {
         eng::OutlineOptions opt;
         opt.coarseness = 4;  // a few dozen edges: drops meet it cheaply
         opt.tolerance = 1;
-        outline_ = eng::traceImageOutline(images_, car, opt);
+        // The base file is fine enough for that and a quarter of the "@2x" file's decoding, which would
+        // stall the frame the show starts on (the drawn image keeps no pixels on the CPU).
+        const eng::AssetFiles* files = images_ ? images_->assetFiles() : nullptr;
+        const auto path = files ? files->assetFile(car.file()) : std::nullopt;
+        const eng::PixelsPtr px = path ? eng::decodeImageFile(*path) : nullptr;
+        if (px && px->width > 0 && px->height > 0) {
+            const float x0 = -car.anchorX * car.width, y0 = -car.anchorY * car.height;
+            const float sx = car.width / float(px->width), sy = car.height / float(px->height);
+            for (eng::Vec2 p : eng::traceOutline(*px, opt)) outline_.push_back({x0 + p.x * sx, y0 + p.y * sy});
+        } else {
+            outline_ = eng::traceImageOutline(images_, car, opt);
+        }
     }
     // The outline is in the image's own units; the body takes the image's place and turn, so its scale
     // is put into the points.
