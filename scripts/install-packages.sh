@@ -15,5 +15,7 @@ done
 echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${apt_args[@]}" "${missing[@]}"
+# Another checkout's install may hold apt's locks for a while: wait for them instead of failing.
+lock=(-o DPkg::Lock::Timeout=600)
+$SUDO apt-get "${lock[@]}" update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${lock[@]}" install -y "${apt_args[@]}" "${missing[@]}"
