@@ -18,7 +18,7 @@
 #include "engine/audio/make_backend.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/render/gl/sdl_input.h"
+#include "engine/app/sdl_input.h"
 #include "engine/render/gl/window.h"
 #include "engine/render/null/null_renderer.h"
 
@@ -271,6 +271,8 @@ void App::setFocused(bool focused) {
     if (focused != engine.suspended()) return;
     engine.trace.write("focus", {{"focused", focused}});
     if (!focused) {
+        // Keys held as the focus goes may never report their release: nothing the pointer holds stays down.
+        engine.pointer.releaseAll();
         // The game hears of it before everything holds.
         if (systemEvents) {
             systemEvents->post("applicationSuspend");
@@ -304,6 +306,8 @@ nlohmann::json App::dump() {
         }
     }
     out["channels"] = channels;
+    const VirtualPointer& p = engine.pointer;
+    out["pointer"] = {{"visible", p.visible()}, {"down", p.isDown()}, {"x", p.x()}, {"y", p.y()}};
     // Wall-clock figures only where frames are shown for real: headless dumps stay the same run after run.
     if (!options.headless) out["frameMs"] = frameSummary_.take();
     if (renderer_ && frameDrawn_) {
@@ -326,11 +330,18 @@ int App::runRealTime() {
         void key(const std::string& n, const std::string& ph) override { engine.queueKey(n, ph); }
         void quit() override { closed = true; }
         void focus(bool gained) override { app.setFocused(gained); }
+        void hover(float x, float y) override { engine.queueHover(x, y); }
+        void padButton(int pad, const std::string& b, bool down) override {
+            engine.queuePadButton(pad, b, down ? "down" : "up");
+        }
+        void padStick(int pad, float x, float y) override { engine.queuePadStick(pad, x, y); }
+        void padRemoved(int pad) override { engine.queuePadRemoved(pad); }
         App& app;
         Sink(Engine& e, App& a) : engine(e), app(a) {}
     };
     // The hooks own what they share: in the browser the loop outlives this call.
     auto sink = std::make_shared<Sink>(engine, *this);
+    enableControllers();
     auto frameStart = std::make_shared<std::chrono::steady_clock::time_point>();
     RealtimeHooks h;
     h.poll = [this, sink, frameStart](InputSink&) {

@@ -10,6 +10,12 @@ Engine::Engine(Clock::Mode mode, uint64_t seed) : clock(mode), random(seed) {
     sceneLayer->name = "scenes";
     overlayLayer = std::make_shared<Group>();
     overlayLayer->name = "overlay";
+    pointerLayer = std::make_shared<Group>();
+    pointerLayer->name = "pointer";
+    pointerLayer->isVisible = false;
+    pointer.setTouchOut([this](TouchPhase ph, float x, float y) {
+        touch.dispatch(VirtualPointer::kTouchId, ph, x, y, clock.nowMs());
+    });
     scenes = std::make_unique<SceneManager>(*sceneLayer, &errors, &trace);
     errors.setListener([this](const std::string& m) { scenes->reportError(m); });
 }
@@ -36,6 +42,42 @@ void Engine::queueTouch(int64_t id, TouchPhase phase, float x, float y) {
 
 void Engine::queueKey(const std::string& name, const std::string& phase) { input_.push_back(KeyInput{name, phase}); }
 
+void Engine::queueHover(float x, float y) { input_.push_back(HoverInput{x, y}); }
+
+void Engine::queuePadButton(int pad, const std::string& button, const std::string& phase) {
+    input_.push_back(PadInput{PadInput::What::Button, pad, button, phase});
+}
+
+void Engine::queuePadStick(int pad, float x, float y) {
+    input_.push_back(PadInput{PadInput::What::Stick, pad, {}, {}, x, y});
+}
+
+void Engine::queuePadRemoved(int pad) { input_.push_back(PadInput{PadInput::What::Removed, pad, {}, {}}); }
+
+void Engine::deliverKey(const KeyEvent& ev) {
+    if (!keys.dispatch(ev)) pointer.key(ev.keyName, ev.phase);
+}
+
+void Engine::deliver(const PadInput& p) {
+    switch (p.what) {
+        case PadInput::What::Button:
+            if (p.button == "b") {
+                if (p.phase == "down") padBackHeld_.insert(p.pad);
+                else if (!padBackHeld_.erase(p.pad)) break;
+                deliverKey(KeyEvent{"back", p.phase});
+            } else {
+                pointer.padButton(p.pad, p.button, p.phase == "down");
+            }
+            break;
+        case PadInput::What::Stick: pointer.padStick(p.pad, p.x, p.y); break;
+        case PadInput::What::Removed:
+            // Nothing it held stays down: a back key held on it is let go too.
+            if (padBackHeld_.erase(p.pad)) deliverKey(KeyEvent{"back", "up"});
+            pointer.padRemoved(p.pad);
+            break;
+    }
+}
+
 void Engine::setSuspended(bool on) {
     if (on == suspended_) return;
     suspended_ = on;
@@ -54,20 +96,38 @@ double Engine::step(double measuredMs) {
     transitions.setNow(now);
     scenes->setNow(now);
 
-    // The overlay stays on top of whatever the game put on the stage.
-    if (overlayLayer->parent() != &stage.root()) stage.root().insert(overlayLayer);
-    else if (stage.root().numChildren() && stage.root().child(stage.root().numChildren() - 1) != overlayLayer.get())
+    // The overlay stays on top of whatever the game put on the stage, and the pointer on top of it.
+    Group& root = stage.root();
+    if (overlayLayer->parent() != &root) root.insert(overlayLayer);
+    if (pointerLayer->parent() != &root) root.insert(pointerLayer);
+    const size_t top = root.numChildren();
+    if (root.child(top - 1) != pointerLayer.get() || root.child(top - 2) != overlayLayer.get()) {
         overlayLayer->toFront();
+        pointerLayer->toFront();
+    }
 
     auto pending = std::move(input_);
     input_.clear();
     for (auto& ev : pending) {
-        if (auto* t = std::get_if<TouchInput>(&ev)) touch.dispatch(t->id, t->phase, t->x, t->y, now);
-        else {
-            auto& k = std::get<KeyInput>(ev);
-            keys.dispatch(KeyEvent{k.name, k.phase});
+        if (auto* t = std::get_if<TouchInput>(&ev)) {
+            // A real finger or mouse: the pointer makes way.
+            pointer.realPointerUsed(t->x, t->y);
+            touch.dispatch(t->id, t->phase, t->x, t->y, now);
+        } else if (auto* k = std::get_if<KeyInput>(&ev)) {
+            deliverKey(KeyEvent{k->name, k->phase});
+        } else if (auto* h = std::get_if<HoverInput>(&ev)) {
+            pointer.realPointerUsed(h->x, h->y);
+        } else {
+            deliver(std::get<PadInput>(ev));
         }
     }
+    Bounds visible;
+    visible.add(screen.soX(), screen.soY());
+    visible.add(Screen::kContentW - screen.soX(), Screen::kContentH - screen.soY());
+    pointer.update(dt, visible);
+    pointerLayer->isVisible = pointer.visible();
+    pointerLayer->x = pointer.x();
+    pointerLayer->y = pointer.y();
     for (auto* h : earlyHooks) errors.guard("frame", [&] { h->update(now, dt); });
     timers.update(now);
     transitions.update(now);

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -14,6 +15,7 @@
 #include "engine/core/transitions.h"
 #include "engine/display/stage.h"
 #include "engine/input/touch_router.h"
+#include "engine/input/virtual_pointer.h"
 #include "engine/scene/scene_manager.h"
 
 namespace eng {
@@ -59,6 +61,10 @@ public:
     std::shared_ptr<Group> overlayLayer;
     TouchRouter touch{stage, &errors};
     KeyRouter keys{&errors};
+    // The finger of keys and controllers: it gets the keys the key handler leaves, and its touches are
+    // routed like any finger's. Its layer lies above the overlay and follows it; the game draws into it.
+    VirtualPointer pointer;
+    std::shared_ptr<Group> pointerLayer;
     std::unique_ptr<SceneManager> scenes;
 
     // Hooks run each frame: early (after input, before timers: queued audio callbacks), late (after the
@@ -75,6 +81,12 @@ public:
     // Queues input for the next frame, as a device would.
     void queueTouch(int64_t id, TouchPhase phase, float x, float y);
     void queueKey(const std::string& name, const std::string& phase);
+    // The mouse moved with no button down: only the pointer cares (it hides).
+    void queueHover(float x, float y);
+    // A game controller's button by SDL's name, its left stick, its removal. "b" is the back key.
+    void queuePadButton(int pad, const std::string& button, const std::string& phase);
+    void queuePadStick(int pad, float x, float y);
+    void queuePadRemoved(int pad);
 
     // One frame in the fixed order: input, timers, transitions, frame listeners, sprites/emitters/physics,
     // render. Returns the content time after the frame.
@@ -100,7 +112,20 @@ private:
     struct KeyInput {
         std::string name, phase;
     };
-    std::deque<std::variant<TouchInput, KeyInput>> input_;
+    struct HoverInput {
+        float x, y;
+    };
+    struct PadInput {
+        enum class What { Button, Stick, Removed } what;
+        int pad;
+        std::string button, phase;
+        float x = 0, y = 0;
+    };
+    std::deque<std::variant<TouchInput, KeyInput, HoverInput, PadInput>> input_;
+    void deliver(const PadInput& p);
+    void deliverKey(const KeyEvent& ev);
+    // The controllers whose B (the back key) is down: one that goes away lets it go.
+    std::set<int> padBackHeld_;
     std::vector<std::function<void()>> screenListeners_;
     bool quit_ = false;
     bool suspended_ = false;

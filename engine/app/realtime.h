@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/app/engine.h"
-#include "engine/render/gl/sdl_input.h"
+#include "engine/app/sdl_input.h"
 #include "engine/render/gl/window.h"
 
 namespace eng {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/app/sdl_input.h"
 #include "engine/core/small_file.h"
 
 namespace eng {
@@ -94,10 +95,27 @@ ParsedScript parseScript(const std::string& text) {
         } else if (cmd == "key") {
             ev.kind = ScriptEvent::Kind::Key;
             if (nargs < 1 || nargs > 2) return fail("key needs NAME [down|up]");
-            ev.name = w[2];
+            // The name the game hears: SDL's for a keyboard key ("escape" is the back key, "w" is "W").
+            ev.name = keyNameFromSdlName(w[2]);
+            if (ev.name.empty()) return fail("unknown key '" + w[2] + "'");
             if (nargs == 2) {
                 ev.phase = w[3];
                 if (ev.phase != "down" && ev.phase != "up") return fail("key phase must be down or up");
+            }
+        } else if (cmd == "pad" && nargs >= 1 && w[2] == "stick") {
+            ev.kind = ScriptEvent::Kind::PadStick;
+            if (nargs != 3 || !numbers(3, ev.points) || std::fabs(ev.points[0]) > 1 || std::fabs(ev.points[1]) > 1)
+                return fail("pad stick needs X Y, each from -1 to 1");
+        } else if (cmd == "pad" && nargs == 1 && w[2] == "unplug") {
+            ev.kind = ScriptEvent::Kind::PadUnplug;
+        } else if (cmd == "pad") {
+            ev.kind = ScriptEvent::Kind::Pad;
+            if (nargs < 1 || nargs > 2) return fail("pad needs BUTTON [down|up], stick X Y, or unplug");
+            ev.name = padButtonName(w[2]);
+            if (ev.name.empty()) return fail("unknown controller button '" + w[2] + "'");
+            if (nargs == 2) {
+                ev.phase = w[3];
+                if (ev.phase != "down" && ev.phase != "up") return fail("pad phase must be down or up");
             }
         } else if (cmd == "alert") {
             ev.kind = ScriptEvent::Kind::Alert;

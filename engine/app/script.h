@@ -6,14 +6,14 @@ namespace eng {
 
 // One line of a script: `<ms> <command> [arguments]`.
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Tap, Drag, Path, Key, Alert, Focus, Resize, Screenshot, Dump, Quit };
+    enum class Kind { Down, Move, Up, Tap, Drag, Path, Key, Pad, PadStick, PadUnplug, Alert, Focus, Resize, Screenshot, Dump, Quit };
     Kind kind = Kind::Quit;
     double ms = 0;
     int line = 0;
-    std::vector<float> points;  // x, y pairs (down/move/up/tap: one; drag: two; path: the polyline)
+    std::vector<float> points;  // x, y pairs (down/move/up/tap, pad stick: one; drag: two; path: the polyline)
     double durationMs = 0;      // drag, path
-    std::string name;           // key name, or the file of screenshot/dump
-    std::string phase;          // key: "down", "up", or empty for both; focus: "lost" or "gained"
+    std::string name;           // key name (as the game names it), controller button, or the file of screenshot/dump
+    std::string phase;          // key, pad: "down", "up", or empty for both; focus: "lost" or "gained"
     int button = 0;             // alert, from 1
     int width = 0, height = 0;  // resize, in pixels
     int finger = 1;             // down/move/up: which finger (several may touch at once)

@@ -104,6 +104,18 @@ int App::runScript(const std::vector<ScriptEvent>& events) {
                         engine.queueKey(e.name, e.phase);
                     }
                     break;
+                case K::Pad:
+                    // The script's controller is the one plugged in since the start.
+                    if (e.phase.empty()) {
+                        engine.queuePadButton(0, e.name, "down");
+                        std::string name = e.name;
+                        later.push_back({e.ms + 50, [this, name] { engine.queuePadButton(0, name, "up"); }});
+                    } else {
+                        engine.queuePadButton(0, e.name, e.phase);
+                    }
+                    break;
+                case K::PadStick: engine.queuePadStick(0, e.points[0], e.points[1]); break;
+                case K::PadUnplug: engine.queuePadRemoved(0); break;
                 case K::Alert:
                     if (!alerts || !alerts->press(e.button))
                         log::line("script line " + std::to_string(e.line) + ": no alert button " +

@@ -81,6 +81,15 @@ void Level1Scene::destroy() {
     level_.reset();
 }
 
+bool Level1Scene::keyShortcut(const std::string& key) {
+    if (!level_ || key.size() != 1 || key[0] < '0' || key[0] > '9') return false;
+    const size_t n = key[0] == '0' ? 10 : size_t(key[0] - '0');
+    // Not while a finger uses a tool: the tool in use would change under it.
+    if (level_->toolinuse || n > level_->actionbuttons.size()) return true;
+    if (auto b = level_->actionbuttons[n - 1].lock()) level_->AB_tap_listener(*b);
+    return true;
+}
+
 bool Level1Scene::creditStars(int n) {
     if (!level_) return false;
     level_->countupnow(n);

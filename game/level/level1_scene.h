@@ -20,6 +20,8 @@ public:
     void relayout() override;
     nlohmann::json dumpLevel() override;
     bool creditStars(int n) override;
+    // "1" to "9" and "0" pick the ten washing tools, as a tap on their buttons would.
+    bool keyShortcut(const std::string& key) override;
 
     Level* level() { return level_.get(); }
 

@@ -526,15 +526,28 @@ bool MainMenuScene::menuButtonTouch(eng::TouchEvent& ev) {
     if (router.focus(ev.id) != button) return true;
     // One touch acts at most once, on its first move or its release.
     router.setFocus(nullptr, ev.id);
-    if (washChosen || game.state.buttonsactive != 1) return true;
+    pressButton(*button);
+    return true;
+}
+
+void MainMenuScene::pressButton(eng::DisplayObject& button) {
+    if (washChosen || game.state.buttonsactive != 1) return;
     game.state.buttonsactive = 0;
 
-    auto keep = button->shared_from_this();
-    auto it = buttonActions.find(button->name);
+    auto keep = button.shared_from_this();
+    auto it = buttonActions.find(button.name);
     // A button that is not ready to be used (the dim reward button) acts like one without a name.
-    const bool ready = !button->fields.count("clickAllowed") || button->field("clickAllowed") != 0;
-    if (it != buttonActions.end() && ready) it->second(*button);
+    const bool ready = !button.fields.count("clickAllowed") || button.field("clickAllowed") != 0;
+    if (it != buttonActions.end() && ready) it->second(button);
     else game.state.buttonsactive = 1;
+}
+
+bool MainMenuScene::keyShortcut(const std::string& key) {
+    if (key != "Left" && key != "Right") return false;
+    // The arrow buttons' own press, once the intro has wired them; taken either way, so that a child
+    // mashing the arrows pages the carousel and nothing else.
+    auto button = data.get(key == "Left" ? "btn_left" : "btn_right");
+    if (button && button->onTouch) pressButton(*button);
     return true;
 }
 

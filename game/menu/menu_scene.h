@@ -69,6 +69,9 @@ public:
     void startTile(int n);
     void startWash(const std::string& sceneName, int n, bool locked);
     bool menuButtonTouch(eng::TouchEvent& ev);
+    // What a released (or moved) finger on a wired button does, through the menu's input gate.
+    void pressButton(eng::DisplayObject& button);
+    bool keyShortcut(const std::string& key) override;
     void playClick();
 
     // Arrow buttons: greyed (greyscale, inactive, 0.65) or active (plain, 1); each only if not so already.

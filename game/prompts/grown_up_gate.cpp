@@ -45,7 +45,8 @@ static_assert(std::size(kTexts) == kLanguages.size());
 
 constexpr eng::Color kGold{1, 0.8f, 0.1f, 1};
 constexpr float kPanelW = 300, kPanelH = 170;
-constexpr float kHoldW = 150, kHoldH = 44;
+constexpr float kHoldW = 150, kHoldH = 44, kHoldRadius = 10;
+constexpr eng::Color kInk{0.12f, 0.12f, 0.2f, 1};
 
 }  // namespace
 
@@ -110,8 +111,11 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
     text->y = L.H / 2 - 40;
     put("gatetext", text);
 
-    auto hold = group.make<eng::RoundedRect>(kHoldW, kHoldH, 10);
-    hold->setFillColor(0.35f, 0.3f, 0.2f);
+    auto hold = group.make<eng::RoundedRect>(kHoldW, kHoldH, kHoldRadius);
+    // Light under dark letters: the label reads the same on the bare button and on the gold that fills it.
+    hold->setFillColor(0.86f, 0.88f, 0.93f);
+    hold->strokeColor = kGold;
+    hold->strokeWidth = 2;
     hold->x = L.W / 2;
     hold->y = L.H / 2 + 35;
     hold->onTouch = [w = weak_from_this()](eng::TouchEvent& ev) {
@@ -119,18 +123,17 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
         return !g || g->holdTouch(ev);
     };
     put("gatehold", hold);
-    // The fill grows from the left edge as the hold goes on.
-    auto fill = group.make<eng::Rect>(kHoldW, kHoldH);
+    // The fill grows from the left edge as the hold goes on, in the button's own rounded shape.
+    auto fill = group.make<eng::RoundedRect>(0, kHoldH, kHoldRadius);
     fill->setFillColor(kGold.r, kGold.g, kGold.b);
     fill->anchorX = 0;
     fill->x = L.W / 2 - kHoldW / 2;
     fill->y = hold->y;
-    fill->xScale = 0.001f;
     put("gatefill", fill);
     const std::string hfont = promptFont(*arciform_, t.hold);
     auto label = group.make<eng::Text>(t.hold, hfont, 22.0f);
     label->align = eng::TextAlign::Center;
-    label->color = {1, 1, 1, 1};
+    label->color = kInk;
     label->x = hold->x;
     label->y = hold->y;
     put("gatelabel", label);
@@ -166,7 +169,7 @@ bool GrownUpGate::holdTouch(eng::TouchEvent& ev) {
             if (holding_) break;
             holding_ = ev.id;
             router.setFocus(hold.get(), ev.id);
-            game_.transition(*fill, {{"xScale", 1}},
+            game_.transition(*fill, {{"width", kHoldW}},
                              {.timeMs = kHoldMs, .tag = kTag, .onComplete = [w = weak_from_this()] {
                                   if (auto g = w.lock()) g->passed();
                               }});
@@ -180,7 +183,7 @@ bool GrownUpGate::holdTouch(eng::TouchEvent& ev) {
             router.setFocus(nullptr, ev.id);
             holding_.reset();
             game_.engine.transitions.cancelTag(kTag);
-            fill->xScale = 0.001f;
+            static_cast<eng::RoundedRect&>(*fill).width = 0;
             break;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "game/shell/bitmap_font.h"
 #include "game/shell/languages.h"
 #include "game/shell/loading_screen.h"
+#include "game/shell/pointer_display.h"
 #include "game/shell/star_file.h"
 
 namespace cw {
@@ -83,6 +84,7 @@ void Game::start() {
     dialogs.onAlertCancelledByKey = [this] { state.buttonsactive = 1; };
 
     engine.keys.setHandler([this](const eng::KeyEvent& ev) { return onKeyEvent(ev); });
+    pointerDisplay = std::make_unique<PointerDisplay>(engine);
     if (services.systemEvents)
         services.systemEvents->addListener([this](const eng::SystemEvent& ev) { onSystemEvent(ev.type); });
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ namespace cw {
 
 class LoadingScreen;
 class FontTasks;
+class PointerDisplay;
 
 // Content size and the screen-origin offsets (0 at 3:2, negative when the window shows more).
 struct Layout {
@@ -116,6 +118,7 @@ public:
     bool calledbybutton = false;
     std::unique_ptr<LoadingScreen> ls;  // the curtain
     std::unique_ptr<FontTasks> fonttasks;  // the digit font of the star total
+    std::unique_ptr<PointerDisplay> pointerDisplay;  // the look of the keys' and controllers' finger
     // The alerts, popups and panels open over the scene; the top one owns the back key.
     DialogStack dialogs;
     float chromebookoffset = 0;
@@ -186,6 +189,9 @@ public:
 private:
     bool backPressed();
     bool backReleased();
+    bool shortcut(const eng::KeyEvent& ev);
+    // Short-cut keys whose press a scene took: their release is theirs too.
+    std::set<std::string> shortcutsHeld_;
     // The back key is down; and whether its press went to a dialog (then its release does nothing).
     bool backHeld_ = false;
     bool backPressClosedDialog_ = false;
@@ -217,6 +223,9 @@ public:
     // when the scene keeps no total of its own; the shell then adds them to the star file.
     virtual bool creditStars(int) { return false; }
     virtual nlohmann::json dumpMenu() { return nullptr; }
+    // A short-cut key went down while no dialog is open ("1" to "9" and "0"; "Left" and "Right" while
+    // the pointer is hidden). True when the scene took it; the pointer gets the keys left.
+    virtual bool keyShortcut(const std::string& /*key*/) { return false; }
 
 private:
     std::string sourceFile_;

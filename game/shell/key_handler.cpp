@@ -1,5 +1,6 @@
 // The hardware keys: the volume keys step the volume, the back key belongs to the top dialog if one
-// is open and otherwise returns to the scene the screen names (or is left to the platform).
+// is open and otherwise returns to the scene the screen names (or is left to the platform). Short cuts
+// of the keyboard go to the scene; every key left over steers the pointer.
 #include <cmath>
 
 #include "engine/audio/audio.h"
@@ -26,8 +27,22 @@ bool Game::onKeyEvent(const eng::KeyEvent& ev) {
         // Both phases: a volume key never reaches a dialog or the platform.
         return true;
     }
-    if (ev.keyName != "back") return false;
-    return ev.phase == "down" ? backPressed() : backReleased();
+    if (ev.keyName == "back") return ev.phase == "down" ? backPressed() : backReleased();
+    return shortcut(ev);
+}
+
+bool Game::shortcut(const eng::KeyEvent& ev) {
+    const std::string& k = ev.keyName;
+    const bool digit = k.size() == 1 && k[0] >= '0' && k[0] <= '9';
+    // The arrows page the carousel only while nobody steers the pointer with them.
+    const bool page = (k == "Left" || k == "Right") && !engine.pointer.visible();
+    if (!digit && !page) return false;
+    if (ev.phase != "down") return shortcutsHeld_.erase(k) > 0;
+    // A dialog on top has the child's attention: the scene behind takes no short cut.
+    auto* scene = dynamic_cast<GameScene*>(engine.scenes->current());
+    if (!dialogs.empty() || !scene || !scene->keyShortcut(k)) return false;
+    shortcutsHeld_.insert(k);
+    return true;
 }
 
 bool Game::backPressed() {

@@ -39,13 +39,12 @@ void drawArrow(cairo_t* cr, double x1, double y, double x2, double t, RGB c) {
     fillOutlined(cr, c, t * 0.22, 0.4);
 }
 
-void drawHand(cairo_t* cr, double tipX, double tipY, double s, bool down) {
+void drawHand(cairo_t* cr, double tipX, double tipY, double s, bool down, RGB skin, RGB cuff) {
     cairo_save(cr);
     cairo_translate(cr, tipX, tipY);
     if (down) cairo_scale(cr, 1, -1);
     cairo_scale(cr, s / 100, s / 100);
     // pointing finger from the tip (0, 0) with the palm below-right
-    RGB skin = hex(0xffd2a8);
     roundedRect(cr, -9, -4, 18, 50, 9);
     fillOutlined(cr, skin, 4, 0.2);
     roundedPoly(cr, {-8, 34, 46, 30, 56, 64, 40, 92, 0, 92, -12, 60}, {14});
@@ -55,7 +54,7 @@ void drawHand(cairo_t* cr, double tipX, double tipY, double s, bool down) {
         fillOutlined(cr, skin, 3.5, 0.2);
     }
     roundedRect(cr, -4, 84, 50, 16, 5);
-    fillOutlined(cr, hex(0x61c9ff), 4, 0.3);
+    fillOutlined(cr, cuff, 4, 0.3);
     cairo_restore(cr);
 }
 

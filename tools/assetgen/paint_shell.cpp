@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tools/assetgen/draw.h"
+#include "tools/assetgen/icons.h"
 
 namespace assetgen {
 namespace {
@@ -103,7 +104,32 @@ void paintCurtain(Ctx& c) {
 
 }  // namespace
 
+// The finger of keys and controllers: a white glove with a red cuff, so it is never taken for the hint
+// hand; the fingertip is the point it touches, 16 and 6 units from the top-left corner. A white rim keeps it
+// seen over dark scenes and dimmed dialogs.
+void paintPointer(Ctx& c) {
+    cairo_t* cr = c.cr;
+    cairo_save(cr);
+    cairo_push_group(cr);
+    drawHand(cr, 16, 6, 52, false, hex(0xffffff), hex(0xff5a4a));
+    cairo_pattern_t* hand = cairo_pop_group(cr);
+    // the rim: the hand's own shape, spread by drawing it a few times around its place in white
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * M_PI / 6;
+        cairo_save(cr);
+        cairo_translate(cr, 2.2 * std::cos(a), 2.2 * std::sin(a));
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_mask(cr, hand);
+        cairo_restore(cr);
+    }
+    cairo_set_source(cr, hand);
+    cairo_paint(cr);
+    cairo_pattern_destroy(hand);
+    cairo_restore(cr);
+}
+
 void registerShellPainters() {
+    registerPainter("images/pointer.png", paintPointer);
     registerPainter("images/TW_logo/schieber.png", paintCover);
     registerPainter("images/TW_logo/background.png", paintTwBackground);
     registerPainter("images/TW_logo/TW_overlay.png", paintLogo);

@@ -134,6 +134,14 @@ TEST(Script, MalformedLinesGiveTheirLineNumber) {
         {"100 up 1 2 3 4", "line 2:"},
         {"100 down 1 2 99999999999", "line 2:"},
         {"100 tap 1 2 2", "line 2:"},
+        {"100 key NoSuchKey", "line 2:"},
+        {"100 pad", "line 2:"},
+        {"100 pad z", "line 2:"},
+        {"100 pad a sideways", "line 2:"},
+        {"100 pad stick 0.5", "line 2:"},
+        {"100 pad stick 0 1.5", "line 2:"},
+        {"100 pad stick left up", "line 2:"},
+        {"100 pad unplug now", "line 2:"},
     };
     for (const auto& [line, want] : bad) {
         auto s = parseScript("0 tap 1 1\n" + line + "\n300 quit\n");
@@ -141,6 +149,31 @@ TEST(Script, MalformedLinesGiveTheirLineNumber) {
         EXPECT_EQ(s.error.rfind(want, 0), 0u) << s.error;
         EXPECT_TRUE(s.events.empty());
     }
+}
+
+// Keyboard keys by SDL's name in any case, as the game hears them; the desktop's back keys are "back".
+TEST(Script, KeyNamesAreSdlsAndControllerButtonsAndTheStickAreRead) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"back", "back"}, {"volumeUp", "volumeUp"}, {"Escape", "back"}, {"backspace", "back"},
+        {"Left", "Left"}, {"left", "Left"},         {"w", "W"},          {"Space", "Space"},
+        {"return", "Return"}, {"1", "1"},           {"0", "0"},          {"F11", "F11"},
+    };
+    for (auto [given, heard] : keys) {
+        auto s = parseScript(std::string("0 key ") + given + "\n");
+        ASSERT_TRUE(s.ok()) << s.error;
+        EXPECT_EQ(s.events[0].name, heard) << given;
+    }
+    auto s = parseScript("0 pad a\n10 pad B down\n20 pad dpleft up\n30 pad stick -1 0.25\n40 pad unplug\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    using K = ScriptEvent::Kind;
+    EXPECT_EQ(s.events[0].kind, K::Pad);
+    EXPECT_EQ(s.events[0].phase, "");
+    EXPECT_EQ(s.events[1].name, "b");
+    EXPECT_EQ(s.events[1].phase, "down");
+    EXPECT_EQ(s.events[2].name, "dpleft");
+    EXPECT_EQ(s.events[3].kind, K::PadStick);
+    EXPECT_EQ(s.events[3].points, (std::vector<float>{-1, 0.25f}));
+    EXPECT_EQ(s.events[4].kind, K::PadUnplug);
 }
 
 TEST(Script, FingerIdsTellTouchesApartAndDefaultToOne) {

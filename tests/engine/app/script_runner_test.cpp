@@ -212,5 +212,44 @@ TEST_F(RunnerTest, AlertButtonsArePressedAndTheDumpHoldsEveryKey) {
     EXPECT_TRUE(second["alert"].is_null());
 }
 
+// The keys and buttons the key handler leaves steer the pointer, whose touches reach the scene like a
+// finger's; the controller's B is the back key; a controller pulled out mid-drag lifts its finger and lets
+// go of its back key; a real finger hides the pointer.
+TEST_F(RunnerTest, KeysAndTheControllerSteerAFingerThatTouchesLikeARealOne) {
+    start();
+    app->engine.keys.setHandler([this](const KeyEvent& k) {
+        if (k.keyName != "back") return false;
+        seen.push_back({k.keyName + "." + k.phase, app->engine.clock.nowMs(), 0, 0});
+        return true;
+    });
+    const std::string dump = (dir / "p.json").string();
+    run("100 key Space\n"              // shows the pointer, touches nothing
+        "200 key Return\n"             // a tap in the middle
+        "300 pad a down\n"
+        "300 pad dpright down\n"
+        "600 pad b down\n"
+        "700 pad unplug\n"             // mid-drag
+        "800 dump " + dump + "\n"
+        "900 down 10 10 2\n"
+        "950 up 10 10 2\n"
+        "1000 dump " + dump + ".2\n");
+    std::vector<std::string> order;
+    for (auto& e : seen)
+        if (order.empty() || order.back() != e.what) order.push_back(e.what);
+    EXPECT_EQ(order, (std::vector<std::string>{"began", "ended", "began", "moved", "back.down", "moved",
+                                               "back.up", "ended", "began", "ended"}));
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[0].id, VirtualPointer::kTouchId);
+    EXPECT_FLOAT_EQ(seen[0].x, 240);
+    EXPECT_FLOAT_EQ(seen[0].y, 160);
+    auto p = nlohmann::json::parse(std::ifstream(dump))["pointer"];
+    EXPECT_EQ(p["visible"], true);
+    EXPECT_EQ(p["down"], false);
+    EXPECT_GT(p["x"].get<float>(), 250);
+    EXPECT_FLOAT_EQ(p["y"].get<float>(), 160);
+    auto after = nlohmann::json::parse(std::ifstream(dump + ".2"))["pointer"];
+    EXPECT_EQ(after["visible"], false);
+}
+
 }  // namespace
 }  // namespace eng

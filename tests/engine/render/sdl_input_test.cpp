@@ -1,8 +1,10 @@
-#include "engine/render/gl/sdl_input.h"
+#include "engine/app/sdl_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,15 @@ struct SdlInputTest : ::testing::Test {
         void key(const std::string& n, const std::string& ph) override { got.push_back(n + "." + ph); }
         void quit() override { got.push_back("quit"); }
         void focus(bool gained) override { got.push_back(gained ? "focus.gained" : "focus.lost"); }
+        void hover(float, float) override { got.push_back("hover"); }
+        void padButton(int, const std::string& b, bool down) override {
+            got.push_back("pad." + b + (down ? ".down" : ".up"));
+        }
+        void padStick(int, float x, float y) override {
+            got.push_back("stick " + std::to_string(int(std::lround(x * 10))) + " " +
+                          std::to_string(int(std::lround(y * 10))));
+        }
+        void padRemoved(int) override { got.push_back("removed"); }
     } sink;
 
     void SetUp() override {
@@ -74,11 +85,14 @@ TEST_F(SdlInputTest, DesktopKeysBecomeTheGamesDeviceKeysDownAndUp) {
         EXPECT_EQ(poll(), (std::vector<std::string>{std::string(name) + ".down", std::string(name) + ".up"}))
             << SDL_GetKeyName(k);
     }
-    // Keys the game does not know reach it not at all.
-    for (SDL_Keycode k : {SDLK_a, SDLK_SPACE, SDLK_RETURN, SDLK_F1}) {
+    // Every other key by SDL's own name: the pointer and the short cuts pick theirs.
+    const std::pair<SDL_Keycode, const char*> named[] = {
+        {SDLK_a, "A"}, {SDLK_SPACE, "Space"}, {SDLK_RETURN, "Return"}, {SDLK_LEFT, "Left"}, {SDLK_1, "1"},
+    };
+    for (auto [k, name] : named) {
         pushKey(k, true);
         pushKey(k, false);
-        EXPECT_TRUE(poll().empty()) << SDL_GetKeyName(k);
+        EXPECT_EQ(poll(), (std::vector<std::string>{std::string(name) + ".down", std::string(name) + ".up"}));
     }
 }
 
@@ -118,6 +132,46 @@ TEST_F(SdlInputTest, ClosingTheWindowQuitsAndFocusChangesReachTheSink) {
     for (auto& g : sink.got)
         if (g.rfind("focus.", 0) == 0) focus.push_back(g);
     EXPECT_EQ(focus, (std::vector<std::string>{"focus.lost", "focus.gained", "focus.lost"}));
+}
+
+// A controller plugged in while the game runs: SDL's virtual one stands in for the hardware.
+TEST_F(SdlInputTest, AControllerPluggedInLaterIsHeardAndItsRemovalReported) {
+    enableControllers();
+    EXPECT_TRUE(poll().empty()) << "none plugged in: nothing";
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    EXPECT_TRUE(poll().empty());  // opened, nothing pressed yet
+    SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(joy, nullptr) << "the plugged controller was not opened";
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickUpdate();
+    auto got = poll();
+    EXPECT_NE(std::find(got.begin(), got.end(), "pad.a.down"), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), "stick 10 0"), got.end());
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+    got = poll();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "removed"), 1);
+}
+
+TEST_F(SdlInputTest, TheMouseMovingWithNoButtonDownIsAHover) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window->sdlWindow()));
+    e.motion.x = 10;
+    e.motion.y = 10;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    poll();  // where the mouse is
+    // The window changing under a mouse that stands still moves no mouse.
+    pushWindow(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.motion.x = 200;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_TRUE(poll().empty());
+    e.motion.x = 210;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_EQ(poll(), (std::vector<std::string>{"hover"}));
 }
 
 TEST_F(SdlInputTest, TheWindowIconIsReadFromThePngTheAssetsHold) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/gl/sdl_input.h"
+#include "engine/app/sdl_input.h"
 #include "engine/render/gl/window.h"
 
 // Last: the X headers' macros would clash with the engine's names.
