@@ -94,14 +94,15 @@ ParsedScript parseScript(const std::string& text) {
             ev.points.assign(v.begin() + 1, v.end());
         } else if (cmd == "key") {
             ev.kind = ScriptEvent::Kind::Key;
-            if (nargs < 1 || nargs > 2) return fail("key needs NAME [down|up]");
+            if (nargs < 1) return fail("key needs NAME [down|up]");
+            // SDL names some keys in words ("Keypad Enter"): the name is every word up to the phase.
+            size_t last = w.size();
+            if (nargs >= 2 && (w.back() == "down" || w.back() == "up")) ev.phase = w[--last];
+            std::string given = w[2];
+            for (size_t i = 3; i < last; ++i) given += " " + w[i];
             // The name the game hears: SDL's for a keyboard key ("escape" is the back key, "w" is "W").
-            ev.name = keyNameFromSdlName(w[2]);
-            if (ev.name.empty()) return fail("unknown key '" + w[2] + "'");
-            if (nargs == 2) {
-                ev.phase = w[3];
-                if (ev.phase != "down" && ev.phase != "up") return fail("key phase must be down or up");
-            }
+            ev.name = keyNameFromSdlName(given);
+            if (ev.name.empty()) return fail("unknown key '" + given + "'");
         } else if (cmd == "pad" && nargs >= 1 && w[2] == "stick") {
             ev.kind = ScriptEvent::Kind::PadStick;
             if (nargs != 3 || !numbers(3, ev.points) || std::fabs(ev.points[0]) > 1 || std::fabs(ev.points[1]) > 1)

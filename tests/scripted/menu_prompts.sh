@@ -14,6 +14,7 @@ Y=134.4
 {
   t=8000
   for i in $(seq 1 12); do echo "$t tap $R $Y"; t=$((t + 300)); done
+  echo "11900 screenshot $out/menu.png"
   echo "12000 tap 240 130"                  # the rating tile
   echo "12400 dump $out/open.json"
   echo "12600 key back"
@@ -21,6 +22,7 @@ Y=134.4
   echo "13500 tap 240 130"
   echo "14000 tap 288 192"                  # "yes": the grown-up gate
   echo "14200 dump $out/answered.json"
+  echo "14200 screenshot $out/gate.png"
   echo "14300 down 240 195"                 # a hold let go too soon
   echo "15300 up 240 195"
   echo "15400 down 240 195"                 # a grown-up's hold
@@ -36,9 +38,11 @@ Y=134.4
 
 "$carwash" --headless --seed 2 --script "$out/script.txt" --data-dir "$out/data" --trace "$out/trace.jsonl"
 
-python3 - "$out" "$(dirname "$0")/../../assets/settings/platform.json" <<'PY'
+python3 - "$out" "$(dirname "$0")/../../assets/settings/platform.json" "$(dirname "$0")" <<'PY'
 import json, sys
 out = sys.argv[1]
+sys.path.insert(0, sys.argv[3])
+from png_pixels import read_png
 def load(n): return json.load(open(f"{out}/{n}.json"))
 fails = []
 def check(name, got, want):
@@ -57,6 +61,14 @@ check("yes hands over to the gate", d["dialogs"], ["grownupgate"])
 d = load("second")
 check("second scene", d["scene"], "mainmenu")
 check("second show", (d["globals"]["sessioncounter"], d["globals"]["werbecounter"]), (2, 2))
+
+# The gate dims the menu behind its panel: the screen's edges, beside the panel, go dark.
+_, _, menu_px = read_png(f"{out}/menu.png")
+_, _, gate_px = read_png(f"{out}/gate.png")
+edges = [(20, 40), (940, 300), (100, 600), (860, 600), (20, 320)]
+light = lambda px: sum(sum(px(x, y)) for x, y in edges)
+if light(gate_px) > 0.45 * light(menu_px):
+    fails.append(f"the gate does not dim the menu: {light(gate_px)} against {light(menu_px)}")
 
 trace = [json.loads(l) for l in open(f"{out}/trace.jsonl")]
 urls = [e["url"] for e in trace if e["event"] == "url.open"]

@@ -157,6 +157,7 @@ TEST(Script, KeyNamesAreSdlsAndControllerButtonsAndTheStickAreRead) {
         {"back", "back"}, {"volumeUp", "volumeUp"}, {"Escape", "back"}, {"backspace", "back"},
         {"Left", "Left"}, {"left", "Left"},         {"w", "W"},          {"Space", "Space"},
         {"return", "Return"}, {"1", "1"},           {"0", "0"},          {"F11", "F11"},
+        {"keypad enter up", "Keypad Enter"},
     };
     for (auto [given, heard] : keys) {
         auto s = parseScript(std::string("0 key ") + given + "\n");
