@@ -147,15 +147,17 @@ Vec2 VirtualPointer::heading() const {
 
 void VirtualPointer::update(double dtMs, const Bounds& area) {
     const Vec2 h = heading();
+    float step = 0;
     if (h.x == 0 && h.y == 0) {
         heldMs_ = 0;
-        return;
+    } else if (visible_) {
+        heldMs_ += dtMs;
+        const double ramp = std::min(1.0, heldMs_ / kRampMs);
+        const double speed = kStartSpeed + (kTopSpeed - kStartSpeed) * ramp * ramp;
+        step = static_cast<float>(speed * dtMs / 1000.0);
     }
     if (!visible_) return;
-    heldMs_ += dtMs;
-    const double ramp = std::min(1.0, heldMs_ / kRampMs);
-    const double speed = kStartSpeed + (kTopSpeed - kStartSpeed) * ramp * ramp;
-    const float step = static_cast<float>(speed * dtMs / 1000.0);
+    // Also when standing still: a window made smaller brings the finger back into view.
     const float nx = std::clamp(x_ + h.x * step, area.xMin, area.xMax);
     const float ny = std::clamp(y_ + h.y * step, area.yMin, area.yMax);
     if (nx == x_ && ny == y_) return;

@@ -64,6 +64,10 @@ TEST(VirtualPointer, HeldKeysAccelerateAcrossTheScreenInAboutASecondWhileATapAim
     EXPECT_LT(seconds, 1.2);
     EXPECT_EQ(r.p.x(), 480) << "kept inside the screen";
     r.p.key("Right", "up");
+    // A window made narrower brings the finger standing at its edge back into view.
+    r.screen = {0, 0, 400, 320};
+    r.frames(1);
+    EXPECT_EQ(r.p.x(), 400);
 
     // A quick tap of a key, three frames, moves a few units only: small buttons can be aimed at.
     const float x0 = r.p.x();
