@@ -190,6 +190,43 @@ TEST_F(MenuTest, ArrowsPageAndGreyOutAtBothEnds) {
     EXPECT_EQ(d["arrows"]["btn_right"]["active"], true);
 }
 
+// The arrow keys are the arrow buttons while nobody steers the finger, through the same gate; with the
+// finger shown, or a dialog open, they steer the finger and the carousel stays.
+TEST_F(MenuTest, ArrowKeysPageWhileTheFingerIsHiddenAndNoDialogIsOpen) {
+    boot();
+    auto key = [&](const char* name) {
+        engine.queueKey(name, "down");
+        frame();
+        engine.queueKey(name, "up");
+        frame();
+    };
+    key("Right");
+    key("Right");  // mashed: the gate is closed while the first one pages
+    key("Right");
+    run(700);
+    EXPECT_EQ(menu()->currentSlide, 2);
+    EXPECT_FALSE(engine.pointer.visible());
+    key("Left");
+    run(700);
+    EXPECT_EQ(menu()->currentSlide, 1);
+
+    key("Space");  // the finger comes
+    ASSERT_TRUE(engine.pointer.visible());
+    key("Right");
+    run(700);
+    EXPECT_EQ(menu()->currentSlide, 1);
+    EXPECT_GT(engine.pointer.x(), 240);
+
+    engine.queueHover(10, 10);  // the mouse: the finger goes
+    frame();
+    ASSERT_FALSE(engine.pointer.visible());
+    game->openDialog("settings", [] {});
+    key("Right");
+    run(700);
+    EXPECT_EQ(menu()->currentSlide, 1);
+    EXPECT_TRUE(engine.pointer.visible()) << "with a dialog open the arrows bring the finger to answer it";
+}
+
 TEST_F(MenuTest, GateClosesForEachActionSoTwoQuickTapsActOnce) {
     boot();
     // Arrow: closed from the press until the dots have settled.
