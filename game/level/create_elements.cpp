@@ -27,7 +27,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     rahmen1 = std::static_pointer_cast<eng::Image>(r1.shared_from_this());
     rahmen2 = std::static_pointer_cast<eng::Image>(r2.shared_from_this());
     rahmen3 = std::static_pointer_cast<eng::Image>(r3.shared_from_this());
-    starcountnumbertopright = starcount;
+    meters.starcountnumbertopright = starcount;
     levelname = name;
     h.lastlevel = h.objectnumber;
     if (!view) view = std::static_pointer_cast<eng::Group>(sceneView.shared_from_this());
@@ -59,7 +59,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
             textgroup = tg;
         }
     }
-    countupnowPrint();
+    meters.countupnowPrint();
     auto mo = namedImage(sceneView,
                          languageImage(h.engine.stage.images(), "images/levels_gfx/moveoutbutton", h.language, "_en"),
                          64, 64, 0);
@@ -110,12 +110,12 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     startupTimers();
     if (auto eg = effectgroup.lock()) eg->toFront();
     al_gfx.magicdustbomb = emitter(gui, "startouch.json");
-    if (auto bg = bonusstargroup.lock()) sceneView.insert(bg);
+    if (auto bg = meters.bonusstargroup.lock()) sceneView.insert(bg);
     if (auto c = al_groups.objgroup.lock()) {
         auto t1 = al_groups.tiregroup1.lock(), t2 = al_groups.tiregroup2.lock();
         if (t1 && t2) moveobjectonscreen(*c, *t1, *t2, star);
     }
-    timer(4000, [this] { createandshowbonusstar(); });
+    timer(4000, [this] { meters.createandshowbonusstar(); });
     runtimelistenerId = h.engine.frameListeners.add([this](double now) { tools.runtimelistener(now); }, this,
                                                     eng::Liveness(alive_));
 
@@ -128,7 +128,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     butterflyRest();
     if (auto s = al_gfx.Dragon_dirt1.lock()) s->toFront();
     mo->toFront();
-    if (auto bg = bonusstargroup.lock()) bg->toFront();
+    if (auto bg = meters.bonusstargroup.lock()) bg->toFront();
     runtimestarcheckId = h.engine.frameListeners.add([this](double now) { runtimestarcheck(now); }, this,
                                                      eng::Liveness(alive_));
 }
@@ -167,7 +167,7 @@ void Level::buildStarEffects(eng::Group& strip) {
     const float W = h.W;
     auto bg = std::make_shared<eng::Group>();
     bg->name = "bonusstargroup";
-    bonusstargroup = bg;
+    meters.bonusstargroup = bg;
     if (view) view->insert(bg);  // brought to the front at the end of the set-up
     al_gfx.magicdustparticles = emitter(*bg, "sternchen.json");
     al_gfx.starglitter = emitter(*bg, "starglitter.json");
@@ -196,9 +196,9 @@ void Level::buildStarEffects(eng::Group& strip) {
     keepAlive_.push_back(w2);
 
     auto buttons = strip.children();
-    for (size_t n = 0; n < buttons.size() && n < toolstars.size(); ++n) {
+    for (size_t n = 0; n < buttons.size() && n < meters.toolstars.size(); ++n) {
         auto b = std::static_pointer_cast<eng::Group>(buttons[n]);
-        ToolMeter& meter = toolstars[n];
+        ToolMeter& meter = meters.toolstars[n];
         for (int k = 0; k < 5; ++k) {
             auto s = namedImage(*b, "images/levels_gfx/level_1/star_on.png", 11, 11);
             s->x = -22.0f + 11.0f * float(k);
@@ -389,7 +389,7 @@ void Level::startupTimers() {
     timer(2000, [this] { selectorTurn(); });
     timer(2450, [this] {
         if (auto t = toolgroups[0].lock()) t->toFront();
-        if (auto b = bonusstargroup.lock()) b->toFront();
+        if (auto b = meters.bonusstargroup.lock()) b->toFront();
     });
     timer(2500, [this] {
         auto t = toolgroups[0].lock();
@@ -397,7 +397,7 @@ void Level::startupTimers() {
         tween(*t, {{"alpha", 1}}, {.timeMs = 380, .easing = eng::easing::outQuad, .tag = "toolblend",
                                    .onComplete = [this] {
                                        if (auto t1 = toolgroups[0].lock()) t1->toFront();
-                                       if (auto b = bonusstargroup.lock()) b->toFront();
+                                       if (auto b = meters.bonusstargroup.lock()) b->toFront();
                                        if (auto c = al_groups.objgroup.lock())
                                            c->onTouch = [this](eng::TouchEvent& e) { return object_touch_listener(e); };
                                        if (auto d = al_gfx.drawbg.lock())
@@ -415,13 +415,6 @@ void Level::selectorTurn() {
         s->rotation = 0;
         if (s->isVisible && safecheck) selectorTurn();
     }});
-}
-
-void Level::countupnowPrint() {
-    if (!h.ManiacPrint) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d ", starcountnumbertopright);
-    h.ManiacPrint(text, 0.94f * h.W - h.soX, h.soY + 14);
 }
 
 }  // namespace cw

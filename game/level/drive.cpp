@@ -6,11 +6,11 @@ namespace cw {
 
 void Level::moveobjectonscreen(eng::Group& carg, eng::Group& tire1, eng::Group& tire2, eng::Image& star) {
     eng::Bounds sb = star.contentBounds();
-    starposX = (sb.xMin + sb.xMax) / 2;
-    starposY = (sb.yMin + sb.yMax) / 2;
+    meters.starposX = (sb.xMin + sb.xMax) / 2;
+    meters.starposY = (sb.yMin + sb.yMax) / 2;
     if (auto s = al_gfx.carshadow.lock()) s->toFront();
     carg.toFront();
-    if (auto b = bonusstargroup.lock()) b->toFront();
+    if (auto b = meters.bonusstargroup.lock()) b->toFront();
 
     const eng::TransitionParams in{.timeMs = 2000, .delayMs = 2000, .easing = eng::easing::outQuad};
     auto tireIn = in;
@@ -45,7 +45,7 @@ void Level::moveobjectonscreen(eng::Group& carg, eng::Group& tire1, eng::Group& 
     if (auto e = al_gfx.staremitter2.lock()) {
         if (auto* parent = star.parent()) {
             parent->insert(std::static_pointer_cast<eng::DisplayObject>(e));
-            eng::Vec2 p = parent->contentToLocal(starposX, starposY);
+            eng::Vec2 p = parent->contentToLocal(meters.starposX, meters.starposY);
             e->x = p.x;
             e->y = p.y;
         }
@@ -53,7 +53,7 @@ void Level::moveobjectonscreen(eng::Group& carg, eng::Group& tire1, eng::Group& 
     star.toFront();
     if (auto eg = effectgroup.lock()) eg->toFront();
     if (auto gui = guigroup.lock()) gui->toFront();
-    if (auto b = bonusstargroup.lock()) b->toFront();
+    if (auto b = meters.bonusstargroup.lock()) b->toFront();
 
     timer(500, [this] { play("carsound", 25, 0, 2000); });
 }
@@ -61,7 +61,7 @@ void Level::moveobjectonscreen(eng::Group& carg, eng::Group& tire1, eng::Group& 
 void Level::runtimestarcheck(double) {
     if (!delayit) {
         delayit = true;
-        if (litMeterStars() >= 46) {
+        if (meters.litMeterStars() >= 46) {
             if (auto mo = al_gfx.moveoutbutton.lock())
                 tween(*mo, {{"alpha", 1}}, {.timeMs = 550, .delayMs = 2, .tag = "movevisible"});
             grow();
@@ -104,7 +104,7 @@ void Level::movecaroutnow() {
     if (auto b = backbutton.lock()) tween(*b, {{"alpha", 0}}, {.timeMs = 550});
 
     timer(220, [this, W, d] {
-        if (auto b = bonusstargroup.lock()) b->isVisible = false;
+        if (auto b = meters.bonusstargroup.lock()) b->isVisible = false;
         h.audio.fade(25, 2000, 0);
         timer(50, [this] {
             const eng::TransitionParams out{.timeMs = 600, .easing = eng::easing::outQuad};
@@ -144,7 +144,7 @@ void Level::movecaroutnow() {
         }
         if (auto eg = effectgroup.lock()) eg->toFront();
         if (auto g = guigroup.lock()) g->toFront();
-        if (auto b = bonusstargroup.lock()) b->toFront();
+        if (auto b = meters.bonusstargroup.lock()) b->toFront();
     });
 }
 
@@ -177,7 +177,7 @@ void Level::deleteElements() {
     for (auto& r : tools.glow.glowemitters) drop(r);
     for (auto& f : tools.foam.foamitems) drop(f.image);
     for (auto& b : tools.brush.washbubbles) drop(b.group);
-    for (auto& m : toolstars)
+    for (auto& m : meters.toolstars)
         for (auto& s : m.stars) drop(s);
     for (auto& r : toolgroups) drop(r);
     for (auto& r : dirtlayers) drop(r);
@@ -200,7 +200,7 @@ void Level::deleteElements() {
     drop(al_gfx.staremitter2);
     drop(al_gfx.magicdustbomb);
     drop(effectgroup);
-    drop(bonusstargroup);
+    drop(meters.bonusstargroup);
     tools.foam.foamitems.clear();
     tools.brush.washbubbles.clear();
     tools.glow.glowemitters.clear();

@@ -14,6 +14,7 @@
 #include "game/level/car_table.h"
 #include "game/shell/emitters.h"
 #include "game/level/level_host.h"
+#include "game/level/star_meters.h"
 #include "game/level/tools/toolbox.h"
 #include "game/shell/pins.h"
 
@@ -28,12 +29,6 @@ using Ref = eng::Ref<T>;
 // The butterfly's ten landing points on the ground.
 inline constexpr eng::Vec2 kButterflyPoints[10] = {{19, 278},  {38, 269},  {107, 290}, {143, 279}, {156, 285},
                                                    {188, 271}, {272, 284}, {337, 282}, {345, 269}, {412, 265}};
-
-// One tool button's five meter stars and how many of them are lit (always stars 1 to activestars).
-struct ToolMeter {
-    std::array<Ref<eng::Image>, 5> stars;
-    int activestars = 0;
-};
 
 // Every single display object and emitter of the level, by the names the game gives them.
 struct AlGfx {
@@ -124,7 +119,6 @@ public:
     AlGfx al_gfx;
     AlGroups al_groups;
     std::map<std::string, eng::SoundId> al_sounds;
-    std::array<ToolMeter, 15> toolstars;
     std::array<Ref<eng::DisplayObject>, 4> dirtlayers;
     std::array<Ref<eng::Image>, 2> waterlayers;
     float waterStartY = 0, waterMoveGoalY = 0;
@@ -137,7 +131,6 @@ public:
     std::array<Ref<eng::DisplayObject>, 10> toolimages;
     Ref<eng::Group> effectgroup;
     std::array<Ref<eng::Group>, 15> effectlayers;
-    Ref<eng::Group> bonusstargroup;
     Ref<eng::Group> textgroup;
     std::shared_ptr<eng::ImageSheet> splatsheet, brushsheet, butterflysheet;
 
@@ -146,7 +139,6 @@ public:
     Ref<eng::Image> starimg, groundimg, backbutton, rahmen1, rahmen2, rahmen3;
     Ref<eng::Rect> touchfaenger;
     std::string levelname;
-    int starcountnumbertopright = 0;
     CarInfo car{};
 
     // Run-time state of the tools, meters and the drive (initial values of a fresh wash).
@@ -160,8 +152,6 @@ public:
     float globaleffectgroup_offsetvalue = 0;
     float butterflyOffset = 0;
     int butterflyPoint = 0;
-    bool bonusstarisactive = false, movestaractive = false;
-    float starposX = 0, starposY = 0;
     bool delayit = false;
     bool safecheck = true;
     bool aquariumactive = false;
@@ -197,13 +187,8 @@ public:
     // The launch and the balloon, oil and confetti shows (game/level/shows/).
     std::shared_ptr<Shows> shows;
 
-    // Meters, the total and the bonus star.
-    void awardstar(int tool);
-    void ShowStarCountEffect(int tool, int star);
-    void countupnow(int delta);
-    void createandshowbonusstar();
-    void movestar();
-    int litMeterStars() const;
+    // The tools' meters, the star total and the bonus star.
+    StarMeters meters{*this};
 
     // Drive-in, completion, drive-out.
     void moveobjectonscreen(eng::Group& car, eng::Group& tire1, eng::Group& tire2, eng::Image& star);
@@ -211,7 +196,6 @@ public:
     void grow();
     void getsmall();
     void movecaroutnow();
-    void hideBonusStar();
 
     // Timers and transitions that go into the global stashes; their callbacks never outlive the level.
     eng::TimerHandle timer(double delayMs, std::function<void()> fn, int iterations = 1);
@@ -246,7 +230,6 @@ private:
     void selectorTurn();
     void arrowPulse(eng::Image& arrow, bool up);
 
-    void countupnowPrint();
     // Objects made before their group exists (the shimmer layers wait for the water group).
     std::vector<std::shared_ptr<eng::DisplayObject>> keepAlive_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

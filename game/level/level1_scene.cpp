@@ -92,7 +92,7 @@ bool Level1Scene::keyShortcut(const std::string& key) {
 
 bool Level1Scene::creditStars(int n) {
     if (!level_) return false;
-    level_->countupnow(n);
+    level_->meters.countupnow(n);
     return true;
 }
 
@@ -173,7 +173,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         return p ? json(p->alpha) : json(nullptr);
     };
     json stars = json::array();
-    for (auto& m : l.toolstars) stars.push_back(m.activestars);
+    for (auto& m : l.meters.toolstars) stars.push_back(m.activestars);
     json splats = json::array();
     for (auto& s : l.dirtsplats) splats.push_back(alpha(s));
     auto mo = l.al_gfx.moveoutbutton.lock();
@@ -190,7 +190,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         return j;
     };
     return {
-        {"total", l.starcountnumbertopright},
+        {"total", l.meters.starcountnumbertopright},
         {"activestars", stars},
         {"currenttool", l.currenttool},
         {"toolinuse", l.toolinuse},

@@ -375,7 +375,7 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
             auto s = al_gfx.bonusstar.lock();
             if (s && s->field("isActive") != 0 && s->isVisible) {
                 play("starfly", 6);
-                movestar();
+                meters.movestar();
             }
         } else if (name == "guitab") {
             toggletoolbar();
@@ -393,19 +393,11 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
     return true;
 }
 
-void Level::hideBonusStar() {
-    if (auto g = bonusstargroup.lock()) g->isVisible = false;
-    if (auto s = al_gfx.bonusstar.lock()) s->isVisible = false;
-    if (auto g = al_gfx.starglitter.lock()) {
-        g->stop();
-        g->isVisible = false;
-    }
-}
 
 bool Level::standard_tap_listener(eng::DisplayObject& button) {
     if (h.buttonsactive != 1 || toolinuse || aquariumactive) return true;
     if (button.name == "goback") {
-        hideBonusStar();
+        meters.hideBonusStar();
         h.blendinLoadingScreen("mainmenu");
         safecheck = false;
         h.audio.fade(2, 1200, 0);
@@ -413,7 +405,7 @@ bool Level::standard_tap_listener(eng::DisplayObject& button) {
     } else if (button.name == "goforward") {
         h.buttonsactive = 0;
         h.SpecialActionActive = true;
-        hideBonusStar();
+        meters.hideBonusStar();
         movecaroutnow();
         play("click", 3);
     }

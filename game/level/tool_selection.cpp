@@ -50,7 +50,7 @@ void Level::selecttool(int n, int current, int saNumber) {
             sb->start();
         }
         t->toFront();
-        if (auto b = bonusstargroup.lock()) b->toFront();
+        if (auto b = meters.bonusstargroup.lock()) b->toFront();
         t->isVisible = true;
         t->fields["isActive"] = 1;
         tween(*t, {{"alpha", 1}}, {.timeMs = 220, .delayMs = 1, .easing = eng::easing::outQuad, .tag = "toolblend"});

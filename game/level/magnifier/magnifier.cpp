@@ -212,7 +212,7 @@ void Magnifier::removethisbug(eng::DisplayObject& bug) {
             {.timeMs = 300, .easing = eng::easing::inQuad, .onComplete = [ref] {
                  if (auto b = ref.lock()) b->isVisible = false;
              }});
-    if (fiveactives <= kBugs) L.awardstar(5);
+    if (fiveactives <= kBugs) L.meters.awardstar(5);
     ++fiveactives;
 }
 

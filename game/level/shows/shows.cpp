@@ -51,12 +51,12 @@ void Shows::launch(int n) {
         eng::log::line("show " + std::to_string(n) + " is not available");
         return;
     }
-    if (L.starcountnumbertopright - price(n) < 0) {
+    if (L.meters.starcountnumbertopright - price(n) < 0) {
         alertTooFewStars();
         return;
     }
     L.h.SpecialActionActive = true;
-    L.countupnow(-price(n));
+    L.meters.countupnow(-price(n));
     if (n == 13) {
         L.h.audio.stop(21);
         L.play("action13", 21);

@@ -31,7 +31,7 @@ void Drip::release() {
 
 Release Drip::step(eng::Group&) {
     L.play("action7", 15);
-    const int c = L.toolstars[6].activestars;
+    const int c = L.meters.toolstars[6].activestars;
     if (auto drops = L.waterlayers[1].lock()) {
         if (drops->alpha < 1) {
             if (!alphacheck) {
@@ -43,13 +43,13 @@ Release Drip::step(eng::Group&) {
             const float a = drops->alpha;
             if ((c < 1 && strictlyBetween(a, 0.2f, 0.3f)) || (c < 2 && strictlyBetween(a, 0.3f, 0.5f)) ||
                 (c < 3 && strictlyBetween(a, 0.5f, 0.7f)) || (c < 4 && strictlyBetween(a, 0.7f, 0.9f)))
-                L.awardstar(7);
+                L.meters.awardstar(7);
         } else if (c < 5) {
-            L.awardstar(7);
+            L.meters.awardstar(7);
         }
     }
 
-    auto full = [this](int meter) { return L.toolstars[size_t(meter - 1)].activestars == 5; };
+    auto full = [this](int meter) { return L.meters.toolstars[size_t(meter - 1)].activestars == 5; };
     if (full(1) && full(2) && full(4)) {
         auto fadeOut = [this](eng::DisplayObject* layer, bool& running) {
             if (!layer || layer->alpha <= 0 || running) return;

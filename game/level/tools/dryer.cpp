@@ -47,8 +47,8 @@ Release Dryer::step(eng::Group&) {
     }
     if (!tool9time.lastedMoreThan(now, 2)) return Release::now();
     box.dryWater();
-    if (L.toolstars[8].activestars < 5) {
-        L.awardstar(9);
+    if (L.meters.toolstars[8].activestars < 5) {
+        L.meters.awardstar(9);
         tool9time.stop();
     }
     return Release::now();

@@ -61,9 +61,9 @@ Release Foam::step(eng::Group& tool) {
     layer->insert(item);
     if (auto gui = L.guigroup.lock()) gui->toFront();
     tool.toFront();
-    if (auto b = L.bonusstargroup.lock()) b->toFront();
+    if (auto b = L.meters.bonusstargroup.lock()) b->toFront();
 
-    if (isNew && isFoamStar(foamitems.size())) L.awardstar(1);
+    if (isNew && isFoamStar(foamitems.size())) L.meters.awardstar(1);
 
     std::weak_ptr<eng::Image> w = item;
     L.tween(*item, {{"xScale", 1}, {"yScale", 1}, {"alpha", 1}},

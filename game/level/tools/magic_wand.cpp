@@ -45,8 +45,8 @@ Release MagicWand::step(eng::Group&) {
         L.tweenBy(*w1, {{"alpha", 0.1f}}, {.timeMs = 300});
         if (w2) L.tweenBy(*w2, {{"alpha", 0.1f}}, {.timeMs = 300});
     };
-    if (L.toolstars[7].activestars < 5) {
-        L.awardstar(8);
+    if (L.meters.toolstars[7].activestars < 5) {
+        L.meters.awardstar(8);
         shimmer();
         tool8time.stop();
     } else {

@@ -105,7 +105,7 @@ Release RollerBrush::step(eng::Group& tool) {
 
     if (brushPeriod.lastedMoreThan(now, 3)) {
         brushPeriod.restart(now);
-        if (L.toolstars[3].activestars < 5) L.awardstar(4);
+        if (L.meters.toolstars[3].activestars < 5) L.meters.awardstar(4);
         box.dryWater();
     }
     return Release::now();

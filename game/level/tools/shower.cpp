@@ -80,7 +80,7 @@ Release Shower::step(eng::Group&) {
     movein();
     L.timer(1900, live([this] {
                 box.effectbusy = false;
-                if (L.toolstars[1].activestars < 5) L.awardstar(2);
+                if (L.meters.toolstars[1].activestars < 5) L.meters.awardstar(2);
             }));
     return Release::byItself();
 }

@@ -81,7 +81,7 @@ Release TireBrush::step(eng::Group& tool) {
     auto d1 = L.al_gfx.tire_1_dirt.lock(), d2 = L.al_gfx.tire_2_dirt.lock();
     if (d1 && d2) {
         const int window = TireWindows::find(d1->alpha, d2->alpha);
-        if (L.toolstars[2].activestars < 5 && tireWindows.take(window)) L.awardstar(3);
+        if (L.meters.toolstars[2].activestars < 5 && tireWindows.take(window)) L.meters.awardstar(3);
     }
 
     for (auto& f : box.foam.foamitems)

@@ -92,7 +92,7 @@ void WaterJet::jetSplats() {
             auto other = L.dirtsplats[j].lock();
             if (!other || other->alpha > 0 || stopval[j]) continue;
             stopval[j] = true;
-            if (L.toolstars[5].activestars < 5) L.awardstar(6);
+            if (L.meters.toolstars[5].activestars < 5) L.meters.awardstar(6);
         }
     }
 }

@@ -13,13 +13,13 @@ TEST(AquariumLocks, StripToolButtonsBackAndMoveOutRefuseInputWhileTheWaterIsUp) 
     ASSERT_TRUE(w.level);
     Level& level = *w.level;
     for (int tool = 1; tool <= 9; ++tool)
-        for (int k = 0; k < 5; ++k) level.awardstar(tool);
-    level.awardstar(10);
+        for (int k = 0; k < 5; ++k) level.meters.awardstar(tool);
+    level.meters.awardstar(10);
     w.runFor(1000);
     auto moveout = level.al_gfx.moveoutbutton.lock();
     ASSERT_FLOAT_EQ(moveout->alpha, 1);
 
-    level.starcountnumbertopright = Shows::price(13);
+    level.meters.starcountnumbertopright = Shows::price(13);
     level.selecttool(13, level.currenttool, 13);
     w.runFor(3000);
     ASSERT_TRUE(level.aquariumactive);

@@ -22,8 +22,8 @@ TEST_P(DriveOut, TwoHonksTheEngineAndTheFadesComeOnTimeAndTheCarLeavesTheScreen)
     Level& level = *w.level;
     ASSERT_EQ(rig.game->buttonsactive, 1);
     for (int tool = 1; tool <= 9; ++tool)
-        for (int k = 0; k < 5; ++k) level.awardstar(tool);
-    level.awardstar(10);
+        for (int k = 0; k < 5; ++k) level.meters.awardstar(tool);
+    level.meters.awardstar(10);
     rig.runFor(1000);
     auto button = level.al_gfx.moveoutbutton.lock();
     ASSERT_FLOAT_EQ(button->alpha, 1);

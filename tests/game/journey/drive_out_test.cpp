@@ -36,8 +36,8 @@ TEST(Journey, FortySixLitStarsDriveTheCarOutAndTheMenuOpensOnIt) {
     ASSERT_EQ(rig.game->buttonsactive, 1);
 
     for (int tool = 1; tool <= 9; ++tool)
-        for (int k = 0; k < 5; ++k) level.awardstar(tool);
-    level.awardstar(10);
+        for (int k = 0; k < 5; ++k) level.meters.awardstar(tool);
+    level.meters.awardstar(10);
     rig.runFor(1000);
     auto button = level.al_gfx.moveoutbutton.lock();
     ASSERT_TRUE(button);

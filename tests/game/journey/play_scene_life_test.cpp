@@ -69,7 +69,7 @@ TEST_P(PlaySceneAt, TheSelectionMarkerFollowsEveryTappedButtonAndKeepsTurning) {
         w.touch(eng::TouchPhase::Ended, 20, 290);
         w.runFor(1500);
     }
-    level.starcountnumbertopright = 0;
+    level.meters.starcountnumbertopright = 0;
     w.tap(level.actionbuttons[13].lock()->localToContent(0, 0));
     w.runFor(300);
     EXPECT_EQ(marker->parent(), backOf(14));

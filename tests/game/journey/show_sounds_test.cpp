@@ -21,7 +21,7 @@ struct ShowSounds : ::testing::Test {
     }
     // Buys show n as its button would, with exactly its price.
     double buy(int n) {
-        level().starcountnumbertopright = Shows::price(n);
+        level().meters.starcountnumbertopright = Shows::price(n);
         const double t = w.now();
         level().selecttool(n, level().currenttool, n);
         return t;

@@ -17,10 +17,10 @@ struct WholeWash : ::testing::Test {
     Level& level() { return *w.level; }
     int lit() const {
         int n = 0;
-        for (const auto& m : w.level->toolstars) n += m.activestars;
+        for (const auto& m : w.level->meters.toolstars) n += m.activestars;
         return n;
     }
-    int stars(int meter) const { return w.level->toolstars[size_t(meter - 1)].activestars; }
+    int stars(int meter) const { return w.level->meters.toolstars[size_t(meter - 1)].activestars; }
     // A finger along the polyline through pts in ms, moving every frame.
     void path(double ms, std::vector<eng::Vec2> pts) {
         std::vector<float> at{0};
@@ -127,7 +127,7 @@ TEST_F(WholeWash, TenToolsThroughTouchesLightFortySixStarsAndTheCarDrivesOutToTh
     ASSERT_GE(lit(), 46);
     auto moveout = level().al_gfx.moveoutbutton.lock();
     ASSERT_FLOAT_EQ(moveout->alpha, 1);
-    const int total = level().starcountnumbertopright;
+    const int total = level().meters.starcountnumbertopright;
     w.tap(moveout->localToContent(0, 0));
     w.runFor(12000);
     EXPECT_EQ(w.rig.engine.scenes->currentName(), "mainmenu");

@@ -53,7 +53,7 @@ TEST_P(JetOnScreen, EverySplatTheStreamIsAimedAtWashesOffAndLightsAStar) {
     }
     w.touch(eng::TouchPhase::Ended, fx, fy);
     w.runFor(200);
-    EXPECT_EQ(level.toolstars[5].activestars, 5);
+    EXPECT_EQ(level.meters.toolstars[5].activestars, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, JetOnScreen,

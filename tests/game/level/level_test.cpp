@@ -60,13 +60,13 @@ TEST_F(LevelTest, CountupnowNeverGoesBelowZeroAndAlwaysRedrawsAndSaves) {
     build();
     printed.clear();
     written.clear();
-    level->countupnow(-4);
-    EXPECT_EQ(level->starcountnumbertopright, 6);
-    level->countupnow(-7);  // would go below 0: unchanged, still drawn and saved
-    EXPECT_EQ(level->starcountnumbertopright, 6);
-    level->countupnow(-6);
-    EXPECT_EQ(level->starcountnumbertopright, 0);
-    level->countupnow(1);
+    level->meters.countupnow(-4);
+    EXPECT_EQ(level->meters.starcountnumbertopright, 6);
+    level->meters.countupnow(-7);  // would go below 0: unchanged, still drawn and saved
+    EXPECT_EQ(level->meters.starcountnumbertopright, 6);
+    level->meters.countupnow(-6);
+    EXPECT_EQ(level->meters.starcountnumbertopright, 0);
+    level->meters.countupnow(1);
     EXPECT_EQ(printed, (std::vector<std::string>{"6 ", "6 ", "0 ", "1 "}));
     EXPECT_EQ(written, (std::vector<int>{6, 6, 0, 1}));
     EXPECT_EQ(starcounter, 10) << "the level never writes the shared total back";
@@ -75,8 +75,8 @@ TEST_F(LevelTest, CountupnowNeverGoesBelowZeroAndAlwaysRedrawsAndSaves) {
 TEST_F(LevelTest, MetersFillFromTheLeftAndStopAtFive) {
     build();
     written.clear();
-    for (int i = 0; i < 3; ++i) level->awardstar(4);
-    ToolMeter& m = level->toolstars[3];
+    for (int i = 0; i < 3; ++i) level->meters.awardstar(4);
+    ToolMeter& m = level->meters.toolstars[3];
     EXPECT_EQ(m.activestars, 3);
     for (size_t k = 0; k < 5; ++k) {
         auto s = m.stars[k].lock();
@@ -84,15 +84,15 @@ TEST_F(LevelTest, MetersFillFromTheLeftAndStopAtFive) {
         EXPECT_EQ(s->alpha, lit ? 1.0f : 0.3f) << k;
         EXPECT_EQ(s->filter.kind, lit ? eng::FilterKind::None : eng::FilterKind::Greyscale) << k;
     }
-    for (int i = 0; i < 4; ++i) level->awardstar(4);
+    for (int i = 0; i < 4; ++i) level->meters.awardstar(4);
     EXPECT_EQ(m.activestars, 5);
     EXPECT_EQ(written.size(), 5u) << "a full meter credits nothing";
-    EXPECT_EQ(level->starcountnumbertopright, 15);
+    EXPECT_EQ(level->meters.starcountnumbertopright, 15);
     // Special buttons' meters are hidden and never lit.
-    auto special = level->toolstars[12].stars[0].lock();
+    auto special = level->meters.toolstars[12].stars[0].lock();
     EXPECT_FALSE(special->isVisible);
-    level->awardstar(13);
-    EXPECT_EQ(level->toolstars[12].activestars, 0);
+    level->meters.awardstar(13);
+    EXPECT_EQ(level->meters.toolstars[12].activestars, 0);
 }
 
 // The play scene's butterfly sits like the menu's: 48 frames of which 40 rest on frame 1 with its wings open,
@@ -210,14 +210,14 @@ TEST_F(LevelTest, MoveOutButtonComesAtTheFortySixthMeterStar) {
     build();
     runFor(4100);
     for (int t = 1; t <= 9; ++t)
-        for (int k = 0; k < 5; ++k) level->awardstar(t);
+        for (int k = 0; k < 5; ++k) level->meters.awardstar(t);
     runFor(1000);
     auto mo = level->al_gfx.moveoutbutton.lock();
     EXPECT_EQ(mo->alpha, 0) << "45 lit stars are not enough";
-    level->countupnow(20);  // bonus stars and spending play no part
+    level->meters.countupnow(20);  // bonus stars and spending play no part
     runFor(300);
     EXPECT_EQ(mo->alpha, 0);
-    level->awardstar(10);
+    level->meters.awardstar(10);
     runFor(160 + 560);
     EXPECT_FLOAT_EQ(mo->alpha, 1);
 
@@ -237,7 +237,7 @@ TEST_F(LevelTest, MoveOutButtonComesAtTheFortySixthMeterStar) {
 TEST_F(LevelTest, BonusStarCycleDrawsEveryHundredMsThenFallsAndCountsOnceWhenCaught) {
     build();
     runFor(3950);
-    EXPECT_FALSE(level->bonusstarisactive);
+    EXPECT_FALSE(level->meters.bonusstarisactive);
     auto star = level->al_gfx.bonusstar.lock();
     // Draws go on until one hits; each miss re-arms after 100 ms.
     double shown = -1;
@@ -246,24 +246,24 @@ TEST_F(LevelTest, BonusStarCycleDrawsEveryHundredMsThenFallsAndCountsOnceWhenCau
         if (star->isVisible) shown = engine.clock.nowMs();
     }
     ASSERT_GT(shown, 0) << "no bonus star in 900 s";
-    EXPECT_TRUE(level->bonusstarisactive);
+    EXPECT_TRUE(level->meters.bonusstarisactive);
     runFor(2000);
     written.clear();
-    const int before = level->starcountnumbertopright;
+    const int before = level->meters.starcountnumbertopright;
     eng::Vec2 p = star->localToContent(0, 0);
     engine.queueTouch(1, eng::TouchPhase::Began, p.x, p.y);
     engine.step();
-    EXPECT_TRUE(level->movestaractive);
+    EXPECT_TRUE(level->meters.movestaractive);
     engine.queueTouch(1, eng::TouchPhase::Ended, p.x, p.y);
     engine.step();
-    level->movestar();  // a second catch during the flight does nothing more
+    level->meters.movestar();  // a second catch during the flight does nothing more
     runFor(1600);
-    EXPECT_EQ(level->starcountnumbertopright, before + 1);
+    EXPECT_EQ(level->meters.starcountnumbertopright, before + 1);
     EXPECT_EQ(written, std::vector<int>{before + 1});
     EXPECT_FALSE(star->isVisible);
-    EXPECT_TRUE(level->bonusstarisactive) << "the next cycle waits 100 ms after the arrival";
+    EXPECT_TRUE(level->meters.bonusstarisactive) << "the next cycle waits 100 ms after the arrival";
     runFor(100);
-    EXPECT_FALSE(level->movestaractive);
+    EXPECT_FALSE(level->meters.movestaractive);
 }
 
 TEST_F(LevelTest, BackButtonLeadsToTheMenu) {

@@ -39,7 +39,7 @@ struct MagnifierTest : LevelFixture {
         glass().y = g.y;
         runFor(20);
     }
-    int stars() const { return level->toolstars[4].activestars; }
+    int stars() const { return level->meters.toolstars[4].activestars; }
 };
 
 TEST_F(MagnifierTest, BeforeTheFirstPickNoBugShowsAndTheGlassIsBuiltHidden) {
@@ -229,7 +229,7 @@ TEST_F(MagnifierTest, EachTappedBugPuffsAwayAndLightsTheNextStarFiveAtMost) {
         EXPECT_NEAR(bug(i).xScale, 1.2, 1e-5);
     }
     EXPECT_EQ(written.size(), 5u);  // one save per star
-    EXPECT_EQ(level->starcountnumbertopright, starcounter + 5);
+    EXPECT_EQ(level->meters.starcountnumbertopright, starcounter + 5);
     // The star rule itself: no sixth star, however many removals.
     mag().removethisbug(bug(0));
     EXPECT_EQ(stars(), 5);

@@ -24,8 +24,8 @@ struct ShowsTest : LevelFixture {
         ASSERT_TRUE(level->shows);
     }
     Shows& sp() { return *level->shows; }
-    void setStars(int n) { level->starcountnumbertopright = n; }
-    int stars() const { return level->starcountnumbertopright; }
+    void setStars(int n) { level->meters.starcountnumbertopright = n; }
+    int stars() const { return level->meters.starcountnumbertopright; }
     void press(int n) { level->selecttool(n, level->currenttool, n); }
     // Runs until the running show has cleared the flag; false if it did not within the limit.
     bool runUntilIdle(double limitMs) {

@@ -34,9 +34,9 @@ struct ToolsTest : LevelFixture {
         tool(n).y += y - p.y;
     }
     void toWholeSecond() { engine.runUntil(std::ceil(engine.clock.nowMs() / 1000) * 1000 + 1); }
-    int stars(int meter) const { return level->toolstars[size_t(meter - 1)].activestars; }
+    int stars(int meter) const { return level->meters.toolstars[size_t(meter - 1)].activestars; }
     void fill(int meter, int k) {
-        while (stars(meter) < k) level->awardstar(meter);
+        while (stars(meter) < k) level->meters.awardstar(meter);
     }
     Toolbox& tools() { return level->tools; }
     // A foam item laid by tool 1 at (x, y), grown fully.
@@ -394,7 +394,7 @@ TEST_F(ToolsTest, AfterTwoHundredTwentyGlowsTheNextReusesGlowOneInTurnWithoutASt
     ASSERT_EQ(level->tools.glow.glowemitters.size(), 220u);
     // 24 s of glowing filled the meter; with fewer lit, reused glows still give none.
     EXPECT_EQ(stars(10), 5);
-    level->toolstars[9].activestars = 2;
+    level->meters.toolstars[9].activestars = 2;
     const int lit = 2;
     runFor(3000);
     stepAt(10, 33, 44, 110);

@@ -27,7 +27,7 @@ struct WashingTest : LevelFixture {
         level->showeffect(tool(n), eng::TouchPhase::Moved);
         runFor(waitMs);
     }
-    int stars(int meter) const { return level->toolstars[size_t(meter - 1)].activestars; }
+    int stars(int meter) const { return level->meters.toolstars[size_t(meter - 1)].activestars; }
     float alpha(const eng::Ref<eng::DisplayObject>& r) const { return r.lock()->alpha; }
     RollerBrush& brush() { return level->tools.brush; }
 };
