@@ -88,7 +88,7 @@ void Level::movecaroutnow() {
     const float W = h.W, d = h.W - 2 * h.soX;
     if (auto c = touchfaenger.lock()) c->isVisible = true;
     h.buttonsactive = 0;
-    stripdragging = true;
+    bar.stripdragging = true;
     movingallowed = false;
     for (auto& r : toolgroups)
         if (auto g = r.lock()) {

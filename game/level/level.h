@@ -15,6 +15,7 @@
 #include "game/shell/emitters.h"
 #include "game/level/level_host.h"
 #include "game/level/star_meters.h"
+#include "game/level/tool_bar.h"
 #include "game/level/tools/toolbox.h"
 #include "game/shell/pins.h"
 
@@ -93,21 +94,11 @@ public:
     // The entrance timeline, from the scene's show "did".
     void entrance();
 
-    // Tool bar: strip scrolling, the slide, the shared touch dispatcher, the two level buttons.
-    float stripMinX() const;
-    void clampstrip();
-    bool actionBTN_group_listener(eng::TouchEvent& e);
-    void flingstrip(float d);
-    void toggletoolbar();
+    // The tool bar: the strip's drag and fling, the tab's slide.
+    ToolBar bar{*this};
+    // The shared touch dispatcher (bonus star, tab, bugs, wash bubbles) and the two level buttons.
     bool BubbleListener(eng::TouchEvent& e);
     bool standard_tap_listener(eng::DisplayObject& button);
-    bool stripdragging = false;
-    bool flingguard = false;
-    bool stripHolds = false;
-    int64_t stripTimeSec = 0;
-    float stripPrevX = 0;
-    std::optional<float> stripLatestDelta;
-    bool slidebusy = false;
     int64_t bubbleTouch = -1;
 
     // ---- the tool logic ----
@@ -228,7 +219,6 @@ private:
     void butterflyRest();
     void butterflyFly();
     void selectorTurn();
-    void arrowPulse(eng::Image& arrow, bool up);
 
     // Objects made before their group exists (the shimmer layers wait for the water group).
     std::vector<std::shared_ptr<eng::DisplayObject>> keepAlive_;

@@ -219,8 +219,8 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         {"bonusstar", bonusstar(bs.get())},
         // Beyond the contract: the bar and the strip, for the scripted runs.
         {"stripx", l.groups.action_btn.lock() ? json(l.groups.action_btn.lock()->x) : json(nullptr)},
-        {"stripmin", l.stripMinX()},
-        {"baronscreen", l.groups.gui_tab.lock() ? json(l.groups.gui_tab.lock()->field("isOnScreen") != 0)
+        {"stripmin", l.bar.stripMinX()},
+        {"baronscreen", l.groups.gui_tab.lock() ? json(l.bar.isOnScreen)
                                                 : json(nullptr)},
         {"bary", l.groups.gui_bottom.lock() ? json(l.groups.gui_bottom.lock()->y) : json(nullptr)},
         {"toolx", l.toolgroups[size_t(l.currenttool - 1)].lock()

@@ -8,12 +8,9 @@
 
 namespace cw {
 namespace {
-constexpr float kButtonW = 64, kButtonH = 78;
-constexpr int kButtons = 15;
-constexpr float kTabH = 21;
-// The bar group spans the tab's top (-44 - 21/2) to the frames' bottom (73/2).
-constexpr float kBarH = 36.5f + 44 + kTabH / 2;
-
+constexpr float kButtonW = ToolBar::kButtonW, kButtonH = ToolBar::kButtonH;
+constexpr int kButtons = ToolBar::kButtons;
+constexpr float kTabH = ToolBar::kTabH, kBarH = ToolBar::kBarH;
 }  // namespace
 
 void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene) {
@@ -94,14 +91,13 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
 
     // The tab with its two pulsing arrows.
     tab->name = "guitab";
-    tab->fields["isOnScreen"] = 1;
     gfx.gui_arrow_tab = namedImage(*tab, "images/levels_gfx/gui_bottom_tab.png", 64, kTabH);
     auto up = namedImage(*tab, "images/levels_gfx/gui_bottom_tab_arrow_up.png", 64, kTabH);
     auto down = namedImage(*tab, "images/levels_gfx/gui_bottom_tab_arrow_down.png", 64, kTabH);
     up->isVisible = false;
     for (auto& a : {up, down}) {
         a->xScale = a->yScale = 0.9f;
-        arrowPulse(*a, true);
+        bar.arrowPulse(*a, true);
     }
     gfx.arrow_up = up;
     gfx.arrow_down = down;
@@ -135,7 +131,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     // The bar's frame spans the screen's width, whichever it is.
     pins.pin(bottom, [this, backing = Ref<eng::Rect>(backing), container = Ref<eng::Container>(container),
                       left = Ref<eng::Image>(left), mid = Ref<eng::Image>(mid), right = Ref<eng::Image>(right),
-                      tab = Ref<eng::Group>(tab)](eng::Group& bar) {
+                      tab = Ref<eng::Group>(tab)](eng::Group& frame) {
         const float margin = 2 + h.soX;
         if (auto c = container.lock()) c->width = 474 - 2 * margin;
         if (auto b = backing.lock()) b->width = 474 - 2 * margin;
@@ -148,7 +144,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
         auto t = tab.lock();
         if (t) t->x = h.soX + 36;
         // A bar slid down stays down.
-        bar.y = h.H - h.soY - 36.5f + (!t || t->field("isOnScreen") != 0 ? 0.0f : kBarH - kTabH);
+        frame.y = h.H - h.soY - 36.5f + (!t || bar.isOnScreen ? 0.0f : kBarH - kTabH);
     });
 
     for (int n = 1; n <= kButtons; ++n) {
@@ -167,14 +163,14 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
         ab_images.push_back(img);
     }
     container->insert(strip);
-    strip->onTouch = [this](eng::TouchEvent& e) { return actionBTN_group_listener(e); };
+    strip->onTouch = [this](eng::TouchEvent& e) { return bar.actionBTN_group_listener(e); };
     // A finger on the bar beside the buttons (a button not risen yet, the bar's ends) drags the strip
     // too: otherwise it would reach the draw area beneath and drag the tool along the bar.
     backing->onTouch = [this](eng::TouchEvent& e) {
         if (e.phase != eng::TouchPhase::Began) return e.startedOn == e.target;
         // The tool lying on the bar keeps its fingers, as the strip lets them through to it.
         if (currenttool != 5 && pointOnTool(e.x, e.y)) return false;
-        return actionBTN_group_listener(e);
+        return bar.actionBTN_group_listener(e);
     };
     tab->onTouch = [this](eng::TouchEvent& e) { return BubbleListener(e); };
     gui->insert(bottom);
@@ -193,14 +189,6 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
             h.engine.touch.setFocus(nullptr, e.id);
         return true;
     };
-}
-
-void Level::arrowPulse(eng::Image& arrow, bool up) {
-    tween(arrow, {{"xScale", up ? 1.0f : 0.9f}, {"yScale", up ? 1.0f : 0.9f}},
-          {.timeMs = 2600, .delayMs = 4, .easing = eng::easing::inOutQuad,
-           .onComplete = [this, a = Ref<eng::Image>(arrow.shared_from_this()), up] {
-               if (auto p = a.lock()) arrowPulse(*p, !up);
-           }});
 }
 
 void Level::entrance() {
@@ -235,130 +223,11 @@ void Level::entrance() {
 
 void Level::relayout() {
     pins.apply();
-    // A fling under way would carry the strip past its new limit.
-    h.engine.transitions.cancelTag("actionBTN_group");
-    flingguard = false;
-    clampstrip();
+    bar.relayout();
     if (auto tg = textgroup.lock()) {
         tg->x = 0.94f * h.W - h.soX;
         tg->y = h.soY + 14;
     }
-}
-
-// ---- the strip ----
-
-float Level::stripMinX() const { return -(kButtonW * kButtons) / 2 - 2 * h.soX - 12; }
-
-void Level::clampstrip() {
-    auto s = groups.action_btn.lock();
-    if (!s) return;
-    s->x = std::clamp(s->x, stripMinX(), 0.0f);
-}
-
-bool Level::actionBTN_group_listener(eng::TouchEvent& e) {
-    auto strip = groups.action_btn.lock();
-    if (!strip) return false;
-    switch (e.phase) {
-        case eng::TouchPhase::Began: {
-            // Refused, the finger is still the strip's: it must not turn into a tool drag later.
-            if (h.buttonsactive != 1 || toolinuse || aquariumactive) return true;
-            h.engine.touch.setFocus(strip.get(), e.id);
-            stripHolds = true;
-            stripdragging = true;
-            h.engine.transitions.cancelTag("actionBTN_group");
-            flingguard = false;
-            stripTimeSec = nowSeconds();
-            stripPrevX = e.x;
-            if (currenttool != 5 && touchontool(e.x, e.y)) {
-                // The finger is on the tool in hand: let the car or the draw area beneath drag it.
-                stripdragging = false;
-                stripHolds = false;
-                h.engine.touch.setFocus(nullptr, e.id);
-                return false;
-            }
-            return true;
-        }
-        case eng::TouchPhase::Moved: {
-            if (!stripHolds) return false;
-            float dx = e.x - stripPrevX;
-            stripdragging = true;
-            stripPrevX = e.x;
-            strip->x += dx;
-            clampstrip();
-            stripTimeSec = nowSeconds();
-            stripLatestDelta = dx;
-            return true;
-        }
-        case eng::TouchPhase::Ended:
-        case eng::TouchPhase::Cancelled: {
-            if (!stripHolds) return false;
-            if (stripLatestDelta) flingstrip(*stripLatestDelta);
-            stripdragging = false;
-            stripHolds = false;
-            h.engine.touch.setFocus(nullptr, e.id);
-            return true;
-        }
-    }
-    return false;
-}
-
-void Level::flingstrip(float d) {
-    if (flingguard) return;
-    flingguard = true;
-    auto strip = groups.action_btn.lock();
-    if (!strip || nowSeconds() != stripTimeSec) return;  // a late release: no fling until the next touch
-    float to = std::clamp(strip->x + 15 * d, stripMinX(), 0.0f);
-    tween(*strip, {{"x", to}}, {.timeMs = std::fabs(15 * d * 3), .easing = eng::easing::outSine,
-                                .tag = "actionBTN_group", .onComplete = [this] { flingguard = false; }});
-}
-
-// ---- the bar's slide ----
-
-void Level::toggletoolbar() {
-    if (slidebusy) return;
-    auto tab = groups.gui_tab.lock();
-    auto bar = groups.gui_bottom.lock();
-    if (!tab || !bar) return;
-    slidebusy = true;
-    const float d = 0.8f * kTabH;
-    const float s = kBarH - kTabH;
-    play("click", 3);
-    const bool hiding = tab->field("isOnScreen") != 0;
-    const float dir = hiding ? 1.0f : -1.0f;
-    tab->fields["isOnScreen"] = hiding ? 0 : 1;
-    auto frames = {rahmen1, rahmen2, rahmen3};
-    if (!hiding) {
-        bar->isVisible = true;
-        for (auto& f : frames)
-            if (auto p = f.lock()) p->isVisible = true;
-        butterflyOffset = 0;
-        if (auto b = al_gfx.butterfly1.lock(); b && b->sequence() == "sit")
-            tweenBy(*b, {{"y", -d}}, {.timeMs = 310, .delayMs = 1, .easing = eng::easing::inQuad});
-    }
-    tweenBy(*bar, {{"y", dir * s}},
-            {.timeMs = 320, .delayMs = 1, .easing = hiding ? eng::easing::inQuad : eng::easing::outQuad,
-             .onComplete = [this, hiding] {
-                 slidebusy = false;
-                 if (auto a = gfx.arrow_down.lock()) a->isVisible = !hiding;
-                 if (auto a = gfx.arrow_up.lock()) a->isVisible = hiding;
-                 if (hiding)
-                     for (auto& f : {rahmen1, rahmen2, rahmen3})
-                         if (auto p = f.lock()) p->isVisible = false;
-             }});
-    eng::TransitionParams follow{.timeMs = 310, .delayMs = 1, .easing = eng::easing::inQuad};
-    if (hiding) {
-        if (auto b = al_gfx.butterfly1.lock(); b && b->sequence() == "sit") tweenBy(*b, {{"y", d}}, follow);
-        butterflyOffset = d;
-    }
-    if (auto eg = effectgroup.lock()) {
-        auto p = follow;
-        p.onComplete = [this, hiding, d] { globaleffectgroup_offsetvalue = hiding ? d : 0; };
-        tweenBy(*eg, {{"y", dir * d}}, p);
-    }
-    auto carg = al_groups.objgroup.lock();
-    if (auto sh = al_gfx.carshadow.lock(); sh && carg) tween(*sh, {{"y", carg->y + dir * d}}, follow);
-    if (carg) tweenBy(*carg, {{"y", dir * d}}, follow);
-    if (auto g = groundimg.lock()) tweenBy(*g, {{"y", dir * d}}, follow);
 }
 
 // ---- the shared touch dispatcher and the two level buttons ----
@@ -366,7 +235,7 @@ void Level::toggletoolbar() {
 bool Level::BubbleListener(eng::TouchEvent& e) {
     if (toolinuse) return false;
     if (e.phase == eng::TouchPhase::Began) {
-        if (h.buttonsactive != 1 || stripdragging || !e.target) return true;
+        if (h.buttonsactive != 1 || bar.stripdragging || !e.target) return true;
         h.engine.touch.setFocus(e.target, e.id);
         bubbleTouch = e.id;
         h.buttonsactive = 0;
@@ -378,7 +247,7 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
                 meters.movestar();
             }
         } else if (name == "guitab") {
-            toggletoolbar();
+            bar.toggletoolbar();
         } else if (name == "bug") {
             // A bug already found is still fading out: it counts once.
             if (magnifier && e.target->field("isActive") != 0) magnifier->removethisbug(*e.target);

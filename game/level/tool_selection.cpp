@@ -6,7 +6,7 @@ namespace cw {
 bool Level::AB_tap_listener(eng::Group& button) {
     if (h.buttonsactive != 1 || aquariumactive) return true;
     h.engine.transitions.cancelTag("actionBTN_group");
-    flingguard = false;
+    bar.flingguard = false;
     play("actionbuttonclick", 4);
     tools.stoppToolsWhenNotActive(int(button.field("index")));
     pickbutton(button);
@@ -75,7 +75,7 @@ bool Level::object_touch_listener(eng::TouchEvent& e) {
     if (!t) return true;
     switch (e.phase) {
         case eng::TouchPhase::Began:
-            if (h.buttonsactive != 1 || stripdragging || !movingallowed) return true;
+            if (h.buttonsactive != 1 || bar.stripdragging || !movingallowed) return true;
             if (backCorner(h, e.x, e.y)) return true;
             t->x = e.x;
             t->y = e.y;
@@ -86,7 +86,7 @@ bool Level::object_touch_listener(eng::TouchEvent& e) {
             toolinuse = true;
             return true;
         case eng::TouchPhase::Moved:
-            if (h.buttonsactive != 1 || stripdragging) return true;
+            if (h.buttonsactive != 1 || bar.stripdragging) return true;
             followFinger(*t, e, angleichen2);
             showeffect(*t, e.phase);
             return true;
@@ -129,7 +129,7 @@ bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
     if (!t) return false;
     switch (e.phase) {
         case eng::TouchPhase::Began:
-            if (h.buttonsactive != 1 || stripdragging) return false;
+            if (h.buttonsactive != 1 || bar.stripdragging) return false;
             if (backCorner(h, e.x, e.y)) return false;
             t->x = e.x;
             t->y = e.y;
@@ -139,7 +139,7 @@ bool Level::drawbg_touch_listener(eng::TouchEvent& e) {
             toolinuse = true;
             return false;
         case eng::TouchPhase::Moved:
-            if (h.buttonsactive != 1 || stripdragging) return false;
+            if (h.buttonsactive != 1 || bar.stripdragging) return false;
             followFinger(*t, e, angleichen);
             return false;
         case eng::TouchPhase::Ended:

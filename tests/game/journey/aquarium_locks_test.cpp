@@ -34,12 +34,12 @@ TEST(AquariumLocks, StripToolButtonsBackAndMoveOutRefuseInputWhileTheWaterIsUp) 
     };
     drag(450, 20);
     EXPECT_FLOAT_EQ(strip->x, stripX) << "the strip does not scroll";
-    EXPECT_FALSE(level.stripdragging);
+    EXPECT_FALSE(level.bar.stripdragging);
     // The water takes such a finger first; the strip itself refuses one as well, should one reach it,
     // and keeps it, so that it never turns into a tool drag.
     eng::TouchEvent began{.id = 7, .phase = eng::TouchPhase::Began, .x = 450, .y = 290, .xStart = 450, .yStart = 290};
-    EXPECT_TRUE(level.actionBTN_group_listener(began));
-    EXPECT_FALSE(level.stripdragging);
+    EXPECT_TRUE(level.bar.actionBTN_group_listener(began));
+    EXPECT_FALSE(level.bar.stripdragging);
 
     const int tool = level.currenttool;
     const int other = tool == 2 ? 3 : 2;

@@ -180,7 +180,7 @@ TEST_F(LevelTest, TheStripStaysWithinItsRange) {
     drag(450, 290, 10, 290);
     runFor(3000);
     EXPECT_FLOAT_EQ(strip->x, -492);
-    EXPECT_FALSE(level->stripdragging);
+    EXPECT_FALSE(level->bar.stripdragging);
 }
 
 TEST_F(LevelTest, TheTabSlidesTheBarOnceForTwoQuickTaps) {
@@ -195,7 +195,7 @@ TEST_F(LevelTest, TheTabSlidesTheBarOnceForTwoQuickTaps) {
     tap(p.x, p.y);  // during the slide: ignored
     runFor(600);
     EXPECT_FLOAT_EQ(bar->y, y0 + 70);
-    EXPECT_EQ(tab->field("isOnScreen"), 0);
+    EXPECT_FALSE(level->bar.isOnScreen);
     EXPECT_FLOAT_EQ(level->globaleffectgroup_offsetvalue, 16.8f);
     EXPECT_FALSE(level->rahmen2.lock()->isVisible);
     EXPECT_FLOAT_EQ(level->al_groups.objgroup.lock()->y, 0.37f * 320 + 16.8f);

@@ -73,7 +73,7 @@ TEST_F(WashingTest, FoamGrowsOnTheFingerAndStaysUnderItWithTheBarHidden) {
     EXPECT_NEAR(p.y, 150, 1e-3);
     EXPECT_EQ(first->parent(), level->effectlayers[0].lock().get());
 
-    level->toggletoolbar();
+    level->bar.toggletoolbar();
     runFor(500);
     ASSERT_NEAR(level->globaleffectgroup_offsetvalue, 16.8f, 1e-3);
     stepAt(1, 260, 170, 400);
