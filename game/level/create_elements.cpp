@@ -4,7 +4,6 @@
 #include "game/level/aquarium/aquarium.h"
 #include "game/level/level.h"
 #include "game/level/shows/shows.h"
-#include "game/shell/butterfly_sprite.h"
 #include "game/shell/images.h"
 #include "game/shell/language_image.h"
 
@@ -37,7 +36,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     loadSounds();
 
     // 3. Scenery, then the ground above the clouds.
-    buildScenery(sceneView);
+    scenery.buildScenery(sceneView);
     sceneView.insert(background.shared_from_this());
 
     // 4. Star effects, the bonus star, shimmer layers, the selection marker, the meters.
@@ -125,7 +124,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     al_groups.aboveall = above;
     installAquarium(*this);
     installShows(*this);
-    butterflyRest();
+    scenery.butterflyRest();
     if (auto s = al_gfx.Dragon_dirt1.lock()) s->toFront();
     mo->toFront();
     if (auto bg = meters.bonusstargroup.lock()) bg->toFront();
@@ -277,15 +276,7 @@ void Level::buildCar(eng::Group& sceneView) {
     fumes->start();  // it runs from its creation until the car stands
     al_gfx.carfumes = fumes;
 
-    // The butterfly on one of its landing points.
-    butterflysheet = butterflySheet();
-    auto bf = sceneView.make<eng::Sprite>(butterflysheet, butterflySequences());
-    bf->name = "butterfly1";
-    bf->xScale = bf->yScale = 0.25f;
-    butterflyPoint = rnd(1, 10);
-    bf->x = kButterflyPoints[size_t(butterflyPoint - 1)].x;
-    bf->y = kButterflyPoints[size_t(butterflyPoint - 1)].y;
-    al_gfx.butterfly1 = bf;
+    scenery.buildButterfly(sceneView);
     (void)W;
 }
 

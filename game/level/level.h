@@ -14,6 +14,7 @@
 #include "game/level/car_table.h"
 #include "game/shell/emitters.h"
 #include "game/level/level_host.h"
+#include "game/level/scenery.h"
 #include "game/level/star_meters.h"
 #include "game/level/tool_bar.h"
 #include "game/level/tools/toolbox.h"
@@ -26,10 +27,6 @@ class Shows;
 
 template <class T>
 using Ref = eng::Ref<T>;
-
-// The butterfly's ten landing points on the ground.
-inline constexpr eng::Vec2 kButterflyPoints[10] = {{19, 278},  {38, 269},  {107, 290}, {143, 279}, {156, 285},
-                                                   {188, 271}, {272, 284}, {337, 282}, {345, 269}, {412, 265}};
 
 // Every single display object and emitter of the level, by the names the game gives them.
 struct AlGfx {
@@ -123,7 +120,7 @@ public:
     Ref<eng::Group> effectgroup;
     std::array<Ref<eng::Group>, 15> effectlayers;
     Ref<eng::Group> textgroup;
-    std::shared_ptr<eng::ImageSheet> splatsheet, brushsheet, butterflysheet;
+    std::shared_ptr<eng::ImageSheet> splatsheet, brushsheet;
 
     // References held from the call.
     Ref<eng::Group> bottomgroup, guigroup;
@@ -141,8 +138,6 @@ public:
     std::optional<eng::Vec2> prevTouch;
     bool selectionfadeStarted = false;
     float globaleffectgroup_offsetvalue = 0;
-    float butterflyOffset = 0;
-    int butterflyPoint = 0;
     bool delayit = false;
     bool safecheck = true;
     bool aquariumactive = false;
@@ -180,6 +175,8 @@ public:
 
     // The tools' meters, the star total and the bonus star.
     StarMeters meters{*this};
+    // The sky, the clouds, the saucer and the butterfly.
+    Scenery scenery{*this};
 
     // Drive-in, completion, drive-out.
     void moveobjectonscreen(eng::Group& car, eng::Group& tire1, eng::Group& tire2, eng::Image& star);
@@ -204,20 +201,12 @@ public:
 private:
     // Set-up pieces of createElements, in its order.
     void loadSounds();
-    void buildScenery(eng::Group& sceneView);
     void buildStarEffects(eng::Group& strip);
     void buildCar(eng::Group& sceneView);
     void buildDirtAndWater();
     void buildToolEffects(eng::Group& sceneView);
     void buildSplats(eng::Group& sceneView);
     void startupTimers();
-    // Scenery loops.
-    void ufoCross(bool rightward);
-    void ufoBob(bool down);
-    void cloudDrift(int i, bool rightward);
-    void twinkle(size_t i);
-    void butterflyRest();
-    void butterflyFly();
     void selectorTurn();
 
     // Objects made before their group exists (the shimmer layers wait for the water group).

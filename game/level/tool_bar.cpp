@@ -69,7 +69,7 @@ void ToolBar::flingstrip(float d) {
     if (!strip || L.nowSeconds() != stripTimeSec) return;  // a late release: no fling until the next touch
     float to = std::clamp(strip->x + 15 * d, stripMinX(), 0.0f);
     L.tween(*strip, {{"x", to}}, {.timeMs = std::fabs(15 * d * 3), .easing = eng::easing::outSine,
-                                .tag = "actionBTN_group", .onComplete = [this] { flingguard = false; }});
+                                  .tag = "actionBTN_group", .onComplete = [this] { flingguard = false; }});
 }
 
 // ---- the bar's slide ----
@@ -91,24 +91,24 @@ void ToolBar::toggletoolbar() {
         bar->isVisible = true;
         for (auto& f : frames)
             if (auto p = f.lock()) p->isVisible = true;
-        L.butterflyOffset = 0;
+        L.scenery.butterflyOffset = 0;
         if (auto b = L.al_gfx.butterfly1.lock(); b && b->sequence() == "sit")
             L.tweenBy(*b, {{"y", -d}}, {.timeMs = 310, .delayMs = 1, .easing = eng::easing::inQuad});
     }
     L.tweenBy(*bar, {{"y", dir * s}},
-            {.timeMs = 320, .delayMs = 1, .easing = hiding ? eng::easing::inQuad : eng::easing::outQuad,
-             .onComplete = [this, hiding] {
-                 slidebusy = false;
-                 if (auto a = L.gfx.arrow_down.lock()) a->isVisible = !hiding;
-                 if (auto a = L.gfx.arrow_up.lock()) a->isVisible = hiding;
-                 if (hiding)
-                     for (auto& f : {L.rahmen1, L.rahmen2, L.rahmen3})
-                         if (auto p = f.lock()) p->isVisible = false;
-             }});
+              {.timeMs = 320, .delayMs = 1, .easing = hiding ? eng::easing::inQuad : eng::easing::outQuad,
+               .onComplete = [this, hiding] {
+                   slidebusy = false;
+                   if (auto a = L.gfx.arrow_down.lock()) a->isVisible = !hiding;
+                   if (auto a = L.gfx.arrow_up.lock()) a->isVisible = hiding;
+                   if (hiding)
+                       for (auto& f : {L.rahmen1, L.rahmen2, L.rahmen3})
+                           if (auto p = f.lock()) p->isVisible = false;
+               }});
     eng::TransitionParams follow{.timeMs = 310, .delayMs = 1, .easing = eng::easing::inQuad};
     if (hiding) {
         if (auto b = L.al_gfx.butterfly1.lock(); b && b->sequence() == "sit") L.tweenBy(*b, {{"y", d}}, follow);
-        L.butterflyOffset = d;
+        L.scenery.butterflyOffset = d;
     }
     if (auto eg = L.effectgroup.lock()) {
         auto p = follow;
