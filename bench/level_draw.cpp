@@ -64,13 +64,13 @@ struct DrawnPlayScene : bench::LevelRig {
                               &a.magicemitter2, &a.foenemitter, &a.glowtool, &a.tiredirtemitter_left,
                               &a.tiredirtemitter_right, &a.starglitter, &a.btn_selector})
             if (auto e = r->lock()) e->start();
-        for (auto& r : l.splatemitters)
+        for (auto& r : l.rig.splatemitters)
             if (auto e = r.lock()) e->start();
         for (auto& r : l.balloonsplashemitters)
             if (auto e = r.lock()) e->start();
-        for (auto& r : l.dirtlayers)
+        for (auto& r : l.rig.dirtlayers)
             if (auto d = r.lock()) d->alpha = 1;
-        for (auto& r : l.waterlayers)
+        for (auto& r : l.rig.waterlayers)
             if (auto w = r.lock()) w->alpha = 1;
         for (auto* r : {&a.water1, &a.water2})
             if (auto w = r->lock()) w->alpha = 1;

@@ -8,11 +8,6 @@
 #include "game/shell/language_image.h"
 
 namespace cw {
-namespace {
-constexpr float kSplatColors[8][3] = {{255, 236, 23}, {181, 255, 23}, {23, 255, 110}, {23, 187, 255},
-                                      {67, 23, 255},  {209, 23, 255}, {255, 23, 176}, {255, 23, 45}};
-}  // namespace
-
 void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneView, int starcount, eng::Image& star,
                            eng::Image& background, eng::Group& gui, eng::Rect& catcher, eng::Image& btn_back,
                            eng::Image& r1, eng::Image& r2, eng::Image& r3, const std::string& name) {
@@ -44,10 +39,12 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     (void)numButtons;
 
     // 5. The car and the butterfly.
-    buildCar(sceneView);
+    rig.buildCar(sceneView);
+    scenery.buildButterfly(sceneView);
 
     // 6. Dirt and water.
-    buildDirtAndWater();
+    rig.buildDirtAndWater();
+    keepAlive_.clear();
 
     // 7. The star total, the move-out button, the soot layer.
     if (h.createBitMapFont) {
@@ -81,7 +78,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     buildToolEffects(sceneView);
 
     // 9. Splats and their emitters (the aquarium, confetti and balloons come with the special shows).
-    buildSplats(sceneView);
+    rig.buildSplats(sceneView);
 
     // 10. The ten tools, then the tool-7 drops into the dirt; the GUI to the front.
     tools.build(sceneView);
@@ -224,83 +221,6 @@ void Level::buildStarEffects(eng::Group& strip) {
     (void)W;
 }
 
-void Level::buildCar(eng::Group& sceneView) {
-    const int n = h.objectnumber;
-    const float W = h.W, H = h.H, soX = h.soX;
-    car = graphicslevelinfos(n, H);
-    const std::string wo = "images/washingobjects/";
-    const std::string ns = std::to_string(n);
-
-    auto shadow = namedImage(sceneView, wo + "object_shadow_" + std::to_string(car.shadow) + ".png",
-                             car.shadowW, car.shadowH);
-    al_gfx.carshadow = shadow;
-
-    auto carg = std::make_shared<eng::Group>();
-    carg->name = "objgroup";
-    auto t1 = carg->make<eng::Group>();
-    auto t2 = carg->make<eng::Group>();
-    t1->name = "tiregroup1";
-    t2->name = "tiregroup2";
-    al_gfx.maintire1 = namedImage(*t1, wo + "object_tire_" + ns + "_1.png", car.tire1W, car.tire1H);
-    al_gfx.tire_1_dirt =
-        namedImage(*t1, wo + "object_tire_" + ns + "_1_dirt.png", car.tire1DirtW, car.tire1DirtH);
-    al_gfx.maintire2 = namedImage(*t2, wo + "object_tire_" + ns + "_2.png", car.tire2W, car.tire2H);
-    al_gfx.tire_2_dirt =
-        namedImage(*t2, wo + "object_tire_" + ns + "_2_dirt.png", car.tire2DirtW, car.tire2DirtH);
-    al_gfx.mainobject = namedImage(*carg, carBodyImage(n, h.language, h.engine.stage.images()), car.bodyW, car.bodyH);
-    auto dirt = carg->make<eng::Group>();
-    dirt->name = "dirtgroup";
-    auto water = carg->make<eng::Group>();
-    water->name = "watergroup";
-    carg->setMask(wo + "object_mask_" + ns + ".png");
-    carg->mask->xScale = carg->mask->yScale = 0.5f;
-    sceneView.insert(carg);
-    al_groups = {carg, t1, t2, dirt, water, {}, {}, al_groups.ufo, al_groups.clouds};
-
-    carg->x = shadow->x = soX - 256;
-    carg->y = shadow->y = 0.37f * H;
-    // Until it drives in, the car waits just off the left edge, wherever that is.
-    pins.pin(carg, [this, shadow = Ref<eng::Image>(shadow), parked = carg->x](eng::Group& c) mutable {
-        if (c.x != parked) return;
-        parked = c.x = h.soX - 256;
-        if (auto s = shadow.lock()) s->x = c.x;
-    });
-    t1->x = car.tire1X;
-    t1->y = car.tire1Y;
-    t2->x = car.tire2X;
-    t2->y = car.tire2Y;
-
-    auto fumes = emitter(sceneView, car.fumesEmitter);
-    fumes->x = car.fumesX;
-    fumes->y = car.fumesY;
-    fumes->start();  // it runs from its creation until the car stands
-    al_gfx.carfumes = fumes;
-
-    scenery.buildButterfly(sceneView);
-    (void)W;
-}
-
-void Level::buildDirtAndWater() {
-    auto dg = al_groups.dirtgroup.lock();
-    auto wg = al_groups.watergroup.lock();
-    if (!dg || !wg) return;
-    const std::string wo = "images/washingobjects/";
-    dirtlayers[0] = namedImage(*dg, wo + "D_dirt_layer_1_" + std::to_string(car.dirt1) + ".png", 512, 256);
-    dirtlayers[1] = namedImage(*dg, wo + "D_dirt_layer_2_" + std::to_string(car.dirt2) + ".png", 512, 256);
-    dirtlayers[2] = namedImage(*dg, "images/tools/effects/algen.png", 570, 360, 0);
-    dirtlayers[3] = namedImage(*dg, "images/tools/effects/oildirt.png", 570, 360, 0);
-
-    auto rinse = namedImage(*wg, wo + "W_water_layer_1.png", 512, 256);
-    waterMoveGoalY = rinse->y;
-    rinse->y -= rinse->height;
-    waterStartY = rinse->y;
-    waterlayers[0] = rinse;
-    waterlayers[1] = namedImage(*wg, wo + "W_water_layer_2.png", 512, 256, 0);
-    if (auto w = al_gfx.water1.lock()) wg->insert(w);
-    if (auto w = al_gfx.water2.lock()) wg->insert(w);
-    keepAlive_.clear();
-}
-
 void Level::buildToolEffects(eng::Group& sceneView) {
     const float W = h.W, H = h.H, soX = h.soX, soY = h.soY;
     auto draw = std::make_shared<eng::Rect>(W - 2 * soX, H - 2 * soY);
@@ -343,37 +263,6 @@ void Level::buildToolEffects(eng::Group& sceneView) {
     co->name = "CO_circle_1";
     al_gfx.CO_circle_1 = co;
     al_gfx.starburst = emitter(sceneView, "starburst.json");
-}
-
-void Level::buildSplats(eng::Group& sceneView) {
-    auto dg = al_groups.dirtgroup.lock();
-    auto carg = al_groups.objgroup.lock();
-    if (!dg || !carg) return;
-    splatsheet = eng::ImageSheet::grid("images/washingobjects/dirtsplatsheet.png", 128, 128, 512, 16);
-    for (size_t i = 0; i < 5; ++i) splatemitters[i] = emitter(sceneView, "dirtparticles2.json");
-
-    const int scheme = rnd(1, 3);
-    constexpr int kScheme1[5] = {1, 2, 3, 4, 5}, kScheme2[5] = {6, 7, 8, 2, 4};
-    for (size_t i = 0; i < 5; ++i)
-        splatframes[i] = scheme == 1 ? kScheme1[i] : scheme == 2 ? kScheme2[i] : rnd(1, 8);
-    splatlayout = rnd(1, 6);
-    for (size_t i = 0; i < 5; ++i) {
-        eng::SpriteSequence seq{.name = "splat", .start = 1, .count = 16, .timeMs = 0, .loopCount = 1};
-        auto s = dg->make<eng::Sprite>(splatsheet, std::vector<eng::SpriteSequence>{seq});
-        s->setFrame(splatframes[i]);
-        s->xScale = s->yScale = 0.5f;
-        s->name = "dirtsplat" + std::to_string(i + 1);
-        const SplatSpot spot = splatSpot(splatlayout, int(i) + 1);
-        s->x = spot.x;
-        s->y = spot.y;
-        const float* c = kSplatColors[splatframes[i] - 1];
-        setemittercolor(splatemitters[i].lock().get(), c[0] / 255, c[1] / 255, c[2] / 255);
-        // The jet tests against where the splat will stand once the car has driven in.
-        eng::Vec2 p = s->localToContent(0, 0);
-        s->fields["xPos"] = p.x + h.W;
-        s->fields["yPos"] = p.y;
-        dirtsplats[i] = s;
-    }
 }
 
 void Level::startupTimers() {

@@ -171,8 +171,8 @@ void Level::deleteElements() {
         r.reset();
     };
     for (auto& r : al_gfx.skystars) drop(r);
-    for (auto& r : dirtsplats) drop(r);
-    for (auto& r : splatemitters) drop(r);
+    for (auto& r : rig.dirtsplats) drop(r);
+    for (auto& r : rig.splatemitters) drop(r);
     for (auto& r : balloonsplashemitters) drop(r);
     for (auto& r : tools.glow.glowemitters) drop(r);
     for (auto& f : tools.foam.foamitems) drop(f.image);
@@ -180,8 +180,8 @@ void Level::deleteElements() {
     for (auto& m : meters.toolstars)
         for (auto& s : m.stars) drop(s);
     for (auto& r : toolgroups) drop(r);
-    for (auto& r : dirtlayers) drop(r);
-    for (auto& r : waterlayers) drop(r);
+    for (auto& r : rig.dirtlayers) drop(r);
+    for (auto& r : rig.waterlayers) drop(r);
     drop(textgroup);
     if (auto c = al_groups.objgroup.lock()) c->mask.reset();
     for (auto* r : {&al_groups.objgroup, &al_groups.aboveall, &al_groups.ufo, &al_groups.skeletongroups})

@@ -13,6 +13,7 @@
 #include "engine/display/tween.h"
 #include "game/level/car_table.h"
 #include "game/shell/emitters.h"
+#include "game/level/car_rig.h"
 #include "game/level/level_host.h"
 #include "game/level/scenery.h"
 #include "game/level/star_meters.h"
@@ -107,27 +108,19 @@ public:
     AlGfx al_gfx;
     AlGroups al_groups;
     std::map<std::string, eng::SoundId> al_sounds;
-    std::array<Ref<eng::DisplayObject>, 4> dirtlayers;
-    std::array<Ref<eng::Image>, 2> waterlayers;
-    float waterStartY = 0, waterMoveGoalY = 0;
-    std::array<Ref<eng::Sprite>, 5> dirtsplats;
-    std::array<Ref<eng::Emitter>, 5> splatemitters;
-    std::array<int, 5> splatframes{};
-    int splatlayout = 1;
     std::vector<Ref<eng::Emitter>> balloonsplashemitters;
     std::array<Ref<eng::Group>, 10> toolgroups;
     std::array<Ref<eng::DisplayObject>, 10> toolimages;
     Ref<eng::Group> effectgroup;
     std::array<Ref<eng::Group>, 15> effectlayers;
     Ref<eng::Group> textgroup;
-    std::shared_ptr<eng::ImageSheet> splatsheet, brushsheet;
+    std::shared_ptr<eng::ImageSheet> brushsheet;
 
     // References held from the call.
     Ref<eng::Group> bottomgroup, guigroup;
     Ref<eng::Image> starimg, groundimg, backbutton, rahmen1, rahmen2, rahmen3;
     Ref<eng::Rect> touchfaenger;
     std::string levelname;
-    CarInfo car{};
 
     // Run-time state of the tools, meters and the drive (initial values of a fresh wash).
     int currenttool = 1;
@@ -177,6 +170,8 @@ public:
     StarMeters meters{*this};
     // The sky, the clouds, the saucer and the butterfly.
     Scenery scenery{*this};
+    // The car with its dirt and water layers and splats.
+    CarRig rig{*this};
 
     // Drive-in, completion, drive-out.
     void moveobjectonscreen(eng::Group& car, eng::Group& tire1, eng::Group& tire2, eng::Image& star);
@@ -202,10 +197,7 @@ private:
     // Set-up pieces of createElements, in its order.
     void loadSounds();
     void buildStarEffects(eng::Group& strip);
-    void buildCar(eng::Group& sceneView);
-    void buildDirtAndWater();
     void buildToolEffects(eng::Group& sceneView);
-    void buildSplats(eng::Group& sceneView);
     void startupTimers();
     void selectorTurn();
 

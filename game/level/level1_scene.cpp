@@ -175,7 +175,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
     json stars = json::array();
     for (auto& m : l.meters.toolstars) stars.push_back(m.activestars);
     json splats = json::array();
-    for (auto& s : l.dirtsplats) splats.push_back(alpha(s));
+    for (auto& s : l.rig.dirtsplats) splats.push_back(alpha(s));
     auto mo = l.al_gfx.moveoutbutton.lock();
     auto car = l.al_groups.objgroup.lock();
     auto bs = l.al_gfx.bonusstar.lock();
@@ -203,13 +203,13 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         {"effectoffset", l.globaleffectgroup_offsetvalue},
         {"catcher", l.touchfaenger.lock() ? json(l.touchfaenger.lock()->isVisible) : json(nullptr)},
         {"layers",
-         {{"dirt1", alpha(l.dirtlayers[0])},
-          {"dirt2", alpha(l.dirtlayers[1])},
-          {"algae", alpha(l.dirtlayers[2])},
-          {"oil", alpha(l.dirtlayers[3])},
+         {{"dirt1", alpha(l.rig.dirtlayers[0])},
+          {"dirt2", alpha(l.rig.dirtlayers[1])},
+          {"algae", alpha(l.rig.dirtlayers[2])},
+          {"oil", alpha(l.rig.dirtlayers[3])},
           {"soot", alpha(l.al_gfx.Dragon_dirt1)},
-          {"rinse", alpha(l.waterlayers[0])},
-          {"drops", alpha(l.waterlayers[1])},
+          {"rinse", alpha(l.rig.waterlayers[0])},
+          {"drops", alpha(l.rig.waterlayers[1])},
           {"water1", alpha(l.al_gfx.water1)},
           {"water2", alpha(l.al_gfx.water2)},
           {"tire1dirt", alpha(l.al_gfx.tire_1_dirt)},

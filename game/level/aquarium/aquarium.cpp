@@ -154,7 +154,7 @@ void Aquarium::StartAquarium() {
                    .onComplete = std::move(done)});
     };
     rise(*f1, f1->height, live(self, [](Aquarium& aq) {
-             if (auto algae = aq.L.dirtlayers[2].lock())
+             if (auto algae = aq.L.rig.dirtlayers[2].lock())
                  aq.L.tween(*algae, {{"alpha", 1}}, {.timeMs = kAlgaeFadeMs});
          }));
     rise(*f2, f2->height, {});

@@ -219,7 +219,7 @@ void installDragon(Level& L) {
         return;
     }
 
-    std::vector<eng::Ref<eng::DisplayObject>> water(L.waterlayers.begin(), L.waterlayers.end());
+    std::vector<eng::Ref<eng::DisplayObject>> water(L.rig.waterlayers.begin(), L.rig.waterlayers.end());
     // The fire emitter comes with the first flight: made here it would draw from the game's random
     // numbers at set-up and move every later draw of the wash (bug places, splat layouts).
     std::shared_ptr<eng::Emitter> fire;

@@ -300,7 +300,7 @@ void Shows::StartOilDusche() {
     if (auto car = L.al_gfx.mainobject.lock(); car && oilOnCar) oilOnCar->raise(*car);
     L.tween(*can, {{"y", -32}}, {.timeMs = 1000, .easing = eng::easing::outQuad, .onComplete = [this] {
                                     L.timer(double(L.rnd(20, 90)), [this] { pour(); });
-                                    if (auto oil = L.dirtlayers[3].lock())
+                                    if (auto oil = L.rig.dirtlayers[3].lock())
                                         L.tween(*oil, {{"alpha", 1}}, {.timeMs = 3300});
                                     swingA();
                                 }});

@@ -32,7 +32,7 @@ void Drip::release() {
 Release Drip::step(eng::Group&) {
     L.play("action7", 15);
     const int c = L.meters.toolstars[6].activestars;
-    if (auto drops = L.waterlayers[1].lock()) {
+    if (auto drops = L.rig.waterlayers[1].lock()) {
         if (drops->alpha < 1) {
             if (!alphacheck) {
                 alphacheck = true;
@@ -56,8 +56,8 @@ Release Drip::step(eng::Group&) {
             running = true;
             L.tween(*layer, {{"alpha", 0}}, {.timeMs = 300, .onComplete = live([&running] { running = false; })});
         };
-        fadeOut(L.dirtlayers[0].lock().get(), dirtcheck1);
-        fadeOut(L.dirtlayers[1].lock().get(), dirtcheck2);
+        fadeOut(L.rig.dirtlayers[0].lock().get(), dirtcheck1);
+        fadeOut(L.rig.dirtlayers[1].lock().get(), dirtcheck2);
     }
     if (auto soot = L.al_gfx.Dragon_dirt1.lock(); soot && soot->alpha > 0) soot->alpha = lowered(soot->alpha, 0.005f);
     return Release::after(10);

@@ -36,13 +36,13 @@ void Dryer::release() {
 Release Dryer::step(eng::Group&) {
     const int64_t now = L.nowSeconds();
     tool9time.begin(now);
-    if (auto rinse = L.waterlayers[0].lock()) {
+    if (auto rinse = L.rig.waterlayers[0].lock()) {
         if (rinse->alpha > 0) {
             rinse->alpha = lowered(rinse->alpha, 0.005f);
         } else {
             // Dry: back above the car, so that the shower can bring it in again.
             L.h.engine.transitions.cancelTag("waterimage1");
-            rinse->y = L.waterStartY;
+            rinse->y = L.rig.waterStartY;
         }
     }
     if (!tool9time.lastedMoreThan(now, 2)) return Release::now();

@@ -44,7 +44,7 @@ Release Foam::step(eng::Group& tool) {
         if (!item) return Release::after(100);
     }
 
-    if (auto oil = L.dirtlayers[3].lock(); oil && oil->alpha > 0) oil->alpha = lowered(oil->alpha, 0.01f);
+    if (auto oil = L.rig.dirtlayers[3].lock(); oil && oil->alpha > 0) oil->alpha = lowered(oil->alpha, 0.01f);
     if (!action1soundcheck) {
         action1soundcheck = true;
         L.play("action1", 9);

@@ -61,7 +61,7 @@ Release GlowTool::step(eng::Group& tool) {
     if (auto gui = L.guigroup.lock()) gui->toFront();
     tool.toFront();
     if (auto b = L.meters.bonusstargroup.lock()) b->toFront();
-    if (auto oil = L.dirtlayers[3].lock(); oil && oil->alpha > 0) oil->alpha = lowered(oil->alpha, 0.01f);
+    if (auto oil = L.rig.dirtlayers[3].lock(); oil && oil->alpha > 0) oil->alpha = lowered(oil->alpha, 0.01f);
     L.timer(100, live([this] { is10active = false; }));
     // Reused glows give no star, even on a meter that is not full.
     if (isNew && tool10time.lastedMoreThan(now, 1) && L.meters.toolstars[9].activestars < 5) {

@@ -67,13 +67,13 @@ Release RollerBrush::step(eng::Group& tool) {
     const int64_t now = L.nowSeconds();
     const bool spinning = brushSpinning();
 
-    if (auto rinse = L.waterlayers[0].lock()) {
+    if (auto rinse = L.rig.waterlayers[0].lock()) {
         if (rinse->alpha > 0 && spinning) {
             rinse->alpha = lowered(rinse->alpha, 0.001f);
         } else if (rinse->alpha < 0.1f) {
             // Wiped dry: back above the car, ready for the shower.
             L.h.engine.transitions.cancelTag("waterimage1");
-            rinse->y = L.waterStartY;
+            rinse->y = L.rig.waterStartY;
         }
     }
 
@@ -97,9 +97,10 @@ Release RollerBrush::step(eng::Group& tool) {
                       if (auto l = w.lock()) l->alpha = lowered(l->alpha, 0);
                   })});
     };
-    fadeDirt(L.dirtlayers[0].lock().get(), 0, 0.01f, 200, dirtFade1);
-    fadeDirt(L.dirtlayers[1].lock().get(), 0.2f, 0.002f, 160, dirtFade2);
-    if (auto algae = L.dirtlayers[2].lock(); algae && algae->alpha > 0) algae->alpha = lowered(algae->alpha, 0.002f);
+    fadeDirt(L.rig.dirtlayers[0].lock().get(), 0, 0.01f, 200, dirtFade1);
+    fadeDirt(L.rig.dirtlayers[1].lock().get(), 0.2f, 0.002f, 160, dirtFade2);
+    if (auto algae = L.rig.dirtlayers[2].lock(); algae && algae->alpha > 0)
+        algae->alpha = lowered(algae->alpha, 0.002f);
 
     showBubbles(tool);
 

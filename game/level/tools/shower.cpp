@@ -62,7 +62,7 @@ bool Shower::washesFoam(eng::Image& item) const {
     if (!circle || !hasCollidedCircle(circle.get(), &item)) return false;
     item.alpha = lowered(item.alpha, 0.02f);
     if (item.alpha <= 0) {
-        auto dirt1 = L.dirtlayers[0].lock(), dirt2 = L.dirtlayers[1].lock();
+        auto dirt1 = L.rig.dirtlayers[0].lock(), dirt2 = L.rig.dirtlayers[1].lock();
         if (dirt1 && dirt1->alpha > 0.2f) dirt1->alpha = lowered(dirt1->alpha, 0.002f);
         if (dirt2 && dirt2->alpha > 0) dirt2->alpha = lowered(dirt2->alpha, 0.002f);
     }
@@ -70,13 +70,13 @@ bool Shower::washesFoam(eng::Image& item) const {
 }
 
 Release Shower::step(eng::Group&) {
-    if (auto oil = L.dirtlayers[3].lock(); oil && oil->alpha > 0) {
+    if (auto oil = L.rig.dirtlayers[3].lock(); oil && oil->alpha > 0) {
         oil->alpha = lowered(oil->alpha, 0.02f);
-        if (auto algae = L.dirtlayers[2].lock()) algae->alpha = lowered(algae->alpha, 0.01f);
+        if (auto algae = L.rig.dirtlayers[2].lock()) algae->alpha = lowered(algae->alpha, 0.01f);
     }
-    auto rinse = L.waterlayers[0].lock();
+    auto rinse = L.rig.waterlayers[0].lock();
     // At rest once it stands at its goal (half a unit of slack for the sums of fifths).
-    if (!rinse || rinse->y >= L.waterMoveGoalY - 0.5f) return Release::now();
+    if (!rinse || rinse->y >= L.rig.waterMoveGoalY - 0.5f) return Release::now();
     movein();
     L.timer(1900, live([this] {
                 box.effectbusy = false;
@@ -86,12 +86,12 @@ Release Shower::step(eng::Group&) {
 }
 
 void Shower::movein() {
-    auto rinse = L.waterlayers[0].lock();
+    auto rinse = L.rig.waterlayers[0].lock();
     if (!rinse) return;
     // Not stashed: the scene's hide cancels every transition anyway.
     // The fifth step lands exactly at rest, whatever the sum of fifths gives.
     float goal = rinse->y + rinse->height / 5;
-    if (goal > L.waterMoveGoalY - 0.5f) goal = L.waterMoveGoalY;
+    if (goal > L.rig.waterMoveGoalY - 0.5f) goal = L.rig.waterMoveGoalY;
     eng::transitionTo(L.h.engine.transitions, *rinse, {{"y", goal}, {"alpha", 1}},
                       {.timeMs = 1800, .easing = eng::easing::inOutQuad, .tag = "waterimage1"});
 }

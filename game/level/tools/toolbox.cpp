@@ -117,7 +117,7 @@ void Toolbox::foamPass() {
 }
 
 void Toolbox::dryWater() {
-    fadeWater(L.waterlayers[1].lock().get(), watercheck);
+    fadeWater(L.rig.waterlayers[1].lock().get(), watercheck);
     fadeWater(L.al_gfx.water1.lock().get(), watercheck2);
     fadeWater(L.al_gfx.water2.lock().get(), watercheck3);
 }

@@ -34,7 +34,7 @@ void WaterJet::release() {
     L.h.audio.stop(14);
     L.h.audio.stop(8);
     box.collisioncheck = false;
-    for (auto& r : L.splatemitters)
+    for (auto& r : L.rig.splatemitters)
         if (auto e = r.lock()) e->stop();
     for (auto& r : L.balloonsplashemitters)
         if (auto e = r.lock()) e->stop();
@@ -64,9 +64,9 @@ void WaterJet::frame() {
 void WaterJet::jetSplats() {
     auto circle = L.al_gfx.tool6hitcircle.lock();
     if (!circle) return;
-    for (size_t i = 0; i < L.dirtsplats.size(); ++i) {
-        auto splat = L.dirtsplats[i].lock();
-        auto spray = L.splatemitters[i].lock();
+    for (size_t i = 0; i < L.rig.dirtsplats.size(); ++i) {
+        auto splat = L.rig.dirtsplats[i].lock();
+        auto spray = L.rig.splatemitters[i].lock();
         if (!splat) continue;
         if (splat->alpha > 0) {
             // The splats' test positions were taken with the car off to the right.
@@ -88,8 +88,8 @@ void WaterJet::jetSplats() {
         }
         if (spray) spray->stop();
         // Every splat that is gone gives its one star, also two gone in the same frame.
-        for (size_t j = 0; j < L.dirtsplats.size(); ++j) {
-            auto other = L.dirtsplats[j].lock();
+        for (size_t j = 0; j < L.rig.dirtsplats.size(); ++j) {
+            auto other = L.rig.dirtsplats[j].lock();
             if (!other || other->alpha > 0 || stopval[j]) continue;
             stopval[j] = true;
             if (L.meters.toolstars[5].activestars < 5) L.meters.awardstar(6);
@@ -102,7 +102,7 @@ void WaterJet::jetSound() {
         auto e = r.lock();
         return e && e->state() != eng::Emitter::State::Stopped;
     };
-    bool hitting = std::any_of(L.splatemitters.begin(), L.splatemitters.end(), playing);
+    bool hitting = std::any_of(L.rig.splatemitters.begin(), L.rig.splatemitters.end(), playing);
     if (!hitting)
         hitting = std::any_of(L.balloonsplashemitters.begin(), L.balloonsplashemitters.end(), playing);
     if (hitting) {

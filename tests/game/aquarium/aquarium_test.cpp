@@ -75,7 +75,7 @@ TEST_F(AquariumTest, BuiltHiddenBelowTheScreenAndTheFishBobWithinTheWater) {
         EXPECT_FLOAT_EQ(w.x, 240) << n;
         EXPECT_FLOAT_EQ(w.y, 160 + 360) << n << " parked a whole height below the middle";
     }
-    EXPECT_FLOAT_EQ(level->dirtlayers[2].lock()->alpha, 0);
+    EXPECT_FLOAT_EQ(level->rig.dirtlayers[2].lock()->alpha, 0);
     // Bobbing runs from set-up on: heights stay inside the clamps, every fish moves up and down.
     std::map<int, std::pair<float, float>> range;
     for (int n = 1; n <= 5; ++n) {
@@ -106,9 +106,9 @@ TEST_F(AquariumTest, WaterRisesAlgaeGrowAndFishSwimFacingTheirWay) {
     EXPECT_FALSE(fish(1).isVisible) << "the fish come once the water is up";
     runFor(100);
     for (const char* n : {"fillwater", "fillwater1", "fillwater2"}) EXPECT_FLOAT_EQ(child(n).y, 160) << n;
-    EXPECT_LT(level->dirtlayers[2].lock()->alpha, 1);
+    EXPECT_LT(level->rig.dirtlayers[2].lock()->alpha, 1);
     runFor(700);
-    EXPECT_FLOAT_EQ(level->dirtlayers[2].lock()->alpha, 1);
+    EXPECT_FLOAT_EQ(level->rig.dirtlayers[2].lock()->alpha, 1);
 
     // Layering back to front; the fills are not touchable.
     std::vector<std::string> order;
@@ -287,7 +287,7 @@ TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLast
     }
     EXPECT_FALSE(SpecialActionActive);
     EXPECT_FALSE(level->aquariumactive);
-    EXPECT_FLOAT_EQ(level->dirtlayers[2].lock()->alpha, 1) << "the algae stay for the tools";
+    EXPECT_FLOAT_EQ(level->rig.dirtlayers[2].lock()->alpha, 1) << "the algae stay for the tools";
 
     // The level reacts again.
     tap(b.x, b.y);
@@ -301,10 +301,10 @@ TEST_F(AquariumTest, ASecondShowStartsAfreshAndFadesTheAlgaeFromWhereTheyAre) {
     ASSERT_EQ(touchAllFish(), 5);
     runFor(4000);
     ASSERT_FALSE(level->aquariumactive);
-    level->dirtlayers[2].lock()->alpha = 0.4f;  // partly washed off
+    level->rig.dirtlayers[2].lock()->alpha = 0.4f;  // partly washed off
     start();
     runFor(1100 + 300);
-    const float a = level->dirtlayers[2].lock()->alpha;
+    const float a = level->rig.dirtlayers[2].lock()->alpha;
     EXPECT_GT(a, 0.4f);
     EXPECT_LT(a, 1);
     for (int n = 1; n <= 5; ++n) {

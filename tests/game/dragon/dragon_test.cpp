@@ -34,13 +34,13 @@ struct DragonTest : LevelFixture {
     }
     eng::Image& soot() { return *level->al_gfx.Dragon_dirt1.lock(); }
     void wetCar() {
-        for (auto& w : level->waterlayers) w.lock()->alpha = 0.8f;
+        for (auto& w : level->rig.waterlayers) w.lock()->alpha = 0.8f;
         level->al_gfx.water1.lock()->alpha = 0.5f;
         level->al_gfx.water2.lock()->alpha = 0.4f;
     }
     float wetness() {
         float sum = level->al_gfx.water1.lock()->alpha + level->al_gfx.water2.lock()->alpha;
-        for (auto& w : level->waterlayers) sum += w.lock()->alpha;
+        for (auto& w : level->rig.waterlayers) sum += w.lock()->alpha;
         return sum;
     }
 };

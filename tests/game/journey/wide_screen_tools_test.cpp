@@ -32,7 +32,7 @@ TEST_P(JetOnScreen, EverySplatTheStreamIsAimedAtWashesOffAndLightsAStar) {
     w.touch(eng::TouchPhase::Moved, fx + 2, fy);
     fx += 2;
     for (size_t i = 0; i < 5; ++i) {
-        auto splat = level.dirtsplats[i].lock();
+        auto splat = level.rig.dirtsplats[i].lock();
         ASSERT_GT(splat->alpha, 0);
         // Glide the finger until the stream's impact point stands on the splat as the child sees it.
         const eng::Vec2 target = splat->localToContent(0, 0);

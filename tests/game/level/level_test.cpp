@@ -297,12 +297,12 @@ TEST_F(LevelTest, GermanBodiesAndTheSaucerFollowTheCar) {
         constexpr int kColour[8][3] = {{255, 236, 23}, {181, 255, 23}, {23, 255, 110}, {23, 187, 255},
                                        {67, 23, 255},  {209, 23, 255}, {255, 23, 176}, {255, 23, 45}};
         for (size_t i = 0; i < 5; ++i) {
-            int f = level->splatframes[i];
+            int f = level->rig.splatframes[i];
             ASSERT_GE(f, 1);
             ASSERT_LE(f, 8);
-            auto e = level->splatemitters[i].lock();
+            auto e = level->rig.splatemitters[i].lock();
             ASSERT_TRUE(e);
-            EXPECT_EQ(level->dirtsplats[i].lock()->sheetFrame(), f);
+            EXPECT_EQ(level->rig.dirtsplats[i].lock()->sheetFrame(), f);
             const eng::Color col = e->startColor();
             EXPECT_NEAR(col.r * 255, kColour[f - 1][0], 0.01) << "car " << c.car << " splat " << i + 1;
             EXPECT_NEAR(col.g * 255, kColour[f - 1][1], 0.01) << "car " << c.car << " splat " << i + 1;

@@ -285,7 +285,7 @@ TEST_F(ShowsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
     EXPECT_EQ(sp().dropletGroups, 99);
     EXPECT_FALSE(can->isVisible);
     EXPECT_FLOAT_EQ(can->y, -32 - 128);
-    EXPECT_FLOAT_EQ(level->dirtlayers[3].lock()->alpha, 1);
+    EXPECT_FLOAT_EQ(level->rig.dirtlayers[3].lock()->alpha, 1);
     EXPECT_FALSE(audio.isPlaying(22));
     // The swing sees the flag down and the catcher goes home.
     runFor(2500);

@@ -60,8 +60,8 @@ TEST_F(ToolsTest, JetWashesASplatInAHundredFramesWithItsSprayThenLightsOneStar) 
     ready();
     select(6);
     level->switchtool("on", 6);
-    auto splat = level->dirtsplats[2].lock();
-    auto spray = level->splatemitters[2].lock();
+    auto splat = level->rig.dirtsplats[2].lock();
+    auto spray = level->rig.splatemitters[2].lock();
     auto circle = level->al_gfx.tool6hitcircle.lock();
     // The splat's test position counts the screen origin shift; with soX 0 it is the screen position.
     aim(6, *circle, float(splat->field("xPos")), float(splat->field("yPos")));
@@ -89,14 +89,14 @@ TEST_F(ToolsTest, TwoOverlappingSplatsVanishingInOneFrameGiveTwoStarsAndTheMeter
     select(6);
     level->switchtool("on", 6);
     for (size_t i = 0; i < 5; ++i) {  // all five on one spot
-        auto s = level->dirtsplats[i].lock();
+        auto s = level->rig.dirtsplats[i].lock();
         s->fields["xPos"] = 200;
         s->fields["yPos"] = 100;
     }
     fill(6, 2);
     aim(6, *level->al_gfx.tool6hitcircle.lock(), 200, 100);
     for (int f = 0; f < 102; ++f) engine.step();
-    for (auto& r : level->dirtsplats) EXPECT_FLOAT_EQ(r.lock()->alpha, 0);
+    for (auto& r : level->rig.dirtsplats) EXPECT_FLOAT_EQ(r.lock()->alpha, 0);
     EXPECT_EQ(stars(6), 5);
     EXPECT_EQ(written.back(), starcounter + 5);  // two lit beforehand and three by the splats: capped
     for (bool given : tools().jet.stopval) EXPECT_TRUE(given);
@@ -109,13 +109,13 @@ TEST_F(ToolsTest, JetMissingEverySplatStopsTheirSpraysAndLeavesThem) {
     aim(6, *level->al_gfx.tool6hitcircle.lock(), 20, 300);
     runFor(500);
     for (size_t i = 0; i < 5; ++i) {
-        EXPECT_FLOAT_EQ(level->dirtsplats[i].lock()->alpha, 1);
-        EXPECT_EQ(level->splatemitters[i].lock()->state(), eng::Emitter::State::Stopped);
+        EXPECT_FLOAT_EQ(level->rig.dirtsplats[i].lock()->alpha, 1);
+        EXPECT_EQ(level->rig.splatemitters[i].lock()->state(), eng::Emitter::State::Stopped);
     }
     EXPECT_FALSE(tools().jet.soundcheckvar);
     // With the stream off nothing is washed, even on a splat.
     level->switchtool("off", 6);
-    auto splat = level->dirtsplats[0].lock();
+    auto splat = level->rig.dirtsplats[0].lock();
     aim(6, *level->al_gfx.tool6hitcircle.lock(), float(splat->field("xPos")), float(splat->field("yPos")));
     runFor(500);
     EXPECT_FLOAT_EQ(splat->alpha, 1);
@@ -143,7 +143,7 @@ TEST_F(ToolsTest, JetWashesFoamUnderItsImpactPointOnlyWhileTheStreamRuns) {
 TEST_F(ToolsTest, DripStarsOnlyStrictlyInsideTheirWindowsAndOnceFull) {
     ready();
     select(7);
-    auto drops = level->waterlayers[1].lock();
+    auto drops = level->rig.waterlayers[1].lock();
     // Layer before the step, stars lit before, star expected. The step raises the layer by 0.01 first.
     const std::vector<std::tuple<float, int, bool>> cases = {
         {0.19f, 0, false}, {0.20f, 0, true},  {0.29f, 0, false}, {0.31f, 0, true},  {0.30f, 1, true},
@@ -154,7 +154,7 @@ TEST_F(ToolsTest, DripStarsOnlyStrictlyInsideTheirWindowsAndOnceFull) {
         level->deletestuff();
         ready();
         select(7);
-        drops = level->waterlayers[1].lock();
+        drops = level->rig.waterlayers[1].lock();
         fill(7, lit);
         drops->alpha = before;
         stepAt(7, 240, 150, 120);
@@ -166,7 +166,7 @@ TEST_F(ToolsTest, DripStarsOnlyStrictlyInsideTheirWindowsAndOnceFull) {
 TEST_F(ToolsTest, DripFillsTheDropLayerAtMostAHundredthPerHundredMsAndLightsAllFive) {
     ready();
     select(7);
-    auto drops = level->waterlayers[1].lock();
+    auto drops = level->rig.waterlayers[1].lock();
     // A step every frame: one rise per 100 ms, the first at once.
     const double start = engine.clock.nowMs();
     for (int i = 0; i < 120; ++i) stepAt(7, 240, 150, 1);
@@ -187,7 +187,7 @@ TEST_F(ToolsTest, DripFadesTheDirtLayersOnlyOnceMetersOneTwoAndFourAreFull) {
         fill(1, 5);
         fill(2, 5);
         fill(4, full ? 5 : 4);
-        auto d1 = level->dirtlayers[0].lock(), d2 = level->dirtlayers[1].lock();
+        auto d1 = level->rig.dirtlayers[0].lock(), d2 = level->rig.dirtlayers[1].lock();
         ASSERT_GT(d1->alpha, 0);
         stepAt(7, 240, 150, 150);
         EXPECT_GT(d1->alpha, 0);  // 300 ms fade, half way
@@ -291,7 +291,7 @@ TEST_F(ToolsTest, WandTintsFoamItTouchesAndLetsItFloatAway) {
 TEST_F(ToolsTest, DryerDriesAfterMoreThanTwoWholeSecondsAndLightsItsMeter) {
     ready();
     select(9);
-    auto drops = level->waterlayers[1].lock();
+    auto drops = level->rig.waterlayers[1].lock();
     auto w1 = level->al_gfx.water1.lock(), w2 = level->al_gfx.water2.lock();
     drops->alpha = 0.5f;
     w1->alpha = 0.3f;
@@ -322,18 +322,18 @@ TEST_F(ToolsTest, DryerDriesAfterMoreThanTwoWholeSecondsAndLightsItsMeter) {
 TEST_F(ToolsTest, DryerFadesTheRinseAndSendsItBackWhenDry) {
     ready();
     select(9);
-    auto rinse = level->waterlayers[0].lock();
-    rinse->y = level->waterMoveGoalY;
+    auto rinse = level->rig.waterlayers[0].lock();
+    rinse->y = level->rig.waterMoveGoalY;
     rinse->alpha = 0.012f;
     stepAt(9, 240, 150, 5);
     EXPECT_NEAR(rinse->alpha, 0.007f, 1e-5);
-    EXPECT_FLOAT_EQ(rinse->y, level->waterMoveGoalY);
+    EXPECT_FLOAT_EQ(rinse->y, level->rig.waterMoveGoalY);
     stepAt(9, 240, 150, 5);
     stepAt(9, 240, 150, 5);
     EXPECT_FLOAT_EQ(rinse->alpha, 0);
-    EXPECT_FLOAT_EQ(rinse->y, level->waterMoveGoalY);
+    EXPECT_FLOAT_EQ(rinse->y, level->rig.waterMoveGoalY);
     stepAt(9, 240, 150, 5);
-    EXPECT_FLOAT_EQ(rinse->y, level->waterStartY);
+    EXPECT_FLOAT_EQ(rinse->y, level->rig.waterStartY);
 }
 
 TEST_F(ToolsTest, DryerBlowsFoamItTouchesOffToTheLeft) {
@@ -358,7 +358,7 @@ TEST_F(ToolsTest, DryerBlowsFoamItTouchesOffToTheLeft) {
 TEST_F(ToolsTest, GlowToolLaysAGlowPerHundredMsAndStarsEachStretchOfMoreThanASecond) {
     ready();
     select(10);
-    auto oil = level->dirtlayers[3].lock();
+    auto oil = level->rig.dirtlayers[3].lock();
     oil->alpha = 0.5f;
     toWholeSecond();
     const int64_t start = engine.clock.wallSeconds();

@@ -86,7 +86,7 @@ TEST_F(WashingTest, FoamGrowsOnTheFingerAndStaysUnderItWithTheBarHidden) {
 
 TEST_F(WashingTest, FoamStepIsBusyForAHundredMsAndEatsOil) {
     ready();
-    auto oil = level->dirtlayers[3].lock();
+    auto oil = level->rig.dirtlayers[3].lock();
     oil->alpha = 0.5f;
     tool(1).x = 200;
     tool(1).y = 150;
@@ -104,10 +104,10 @@ TEST_F(WashingTest, FoamStepIsBusyForAHundredMsAndEatsOil) {
 TEST_F(WashingTest, FiveShowerStepsBringTheRinseDownAndLightFiveStarsASixthDoesNothing) {
     ready();
     select(2);
-    auto rinse = level->waterlayers[0].lock();
-    auto algae = level->dirtlayers[2].lock();
+    auto rinse = level->rig.waterlayers[0].lock();
+    auto algae = level->rig.dirtlayers[2].lock();
     algae->alpha = 0.6f;  // no oil: the algae stay
-    const float goal = level->waterMoveGoalY, height = rinse->height;
+    const float goal = level->rig.waterMoveGoalY, height = rinse->height;
     ASSERT_FLOAT_EQ(rinse->y, goal - height);
     for (int k = 1; k <= 5; ++k) {
         stepAt(2, 240, 100, 1000);
@@ -124,7 +124,7 @@ TEST_F(WashingTest, FiveShowerStepsBringTheRinseDownAndLightFiveStarsASixthDoesN
     EXPECT_FALSE(level->tools.effectbusy);
     EXPECT_FLOAT_EQ(algae->alpha, 0.6f);
 
-    auto oil = level->dirtlayers[3].lock();
+    auto oil = level->rig.dirtlayers[3].lock();
     oil->alpha = 0.5f;
     stepAt(2, 240, 100);
     EXPECT_NEAR(oil->alpha, 0.48f, 1e-5);
@@ -136,7 +136,7 @@ TEST_F(WashingTest, FallingWaterWashesFoamAndEachWashedItemLowersTheDirt) {
     stepAt(1, 240, 180, 500);
     auto foam = level->tools.foam.foamitems.at(0).image.lock();
     select(2);
-    auto dirt1 = level->dirtlayers[0].lock(), dirt2 = level->dirtlayers[1].lock();
+    auto dirt1 = level->rig.dirtlayers[0].lock(), dirt2 = level->rig.dirtlayers[1].lock();
     // The nozzle stands just above the foam; its water falls through it.
     tool(2).x = 240;
     tool(2).y = 120;
@@ -246,12 +246,12 @@ TEST_F(WashingTest, BrushGivesAStarOnlyMoreThanThreeWholeSecondsAfterItsPeriodBe
 TEST_F(WashingTest, BrushWipesDirtDownToItsFloorsAndSendsTheDryRinseBack) {
     ready();
     select(4);
-    auto dirt1 = level->dirtlayers[0].lock(), dirt2 = level->dirtlayers[1].lock();
-    auto algae = level->dirtlayers[2].lock();
-    auto rinse = level->waterlayers[0].lock(), drops = level->waterlayers[1].lock();
+    auto dirt1 = level->rig.dirtlayers[0].lock(), dirt2 = level->rig.dirtlayers[1].lock();
+    auto algae = level->rig.dirtlayers[2].lock();
+    auto rinse = level->rig.waterlayers[0].lock(), drops = level->rig.waterlayers[1].lock();
     algae->alpha = 0.01f;
     drops->alpha = 0.3f;
-    rinse->y = level->waterMoveGoalY;
+    rinse->y = level->rig.waterMoveGoalY;
     rinse->alpha = 0.05f;
     for (int i = 0; i < 120 * 60; ++i) {  // two minutes of brushing
         level->showeffect(tool(4), eng::TouchPhase::Moved);
@@ -266,7 +266,7 @@ TEST_F(WashingTest, BrushWipesDirtDownToItsFloorsAndSendsTheDryRinseBack) {
     // Dry: once the brush stops spinning the next step puts the rinse back above the car.
     level->switchtool("off", 4);
     level->showeffect(tool(4), eng::TouchPhase::Moved);
-    EXPECT_FLOAT_EQ(rinse->y, level->waterStartY);
+    EXPECT_FLOAT_EQ(rinse->y, level->rig.waterStartY);
     EXPECT_EQ(stars(4), 5);
 }
 
