@@ -170,7 +170,6 @@ void Level::buildStarEffects(eng::Group& strip) {
     auto bs = namedImage(*bg, "images/mainmenu/star1.png", 64, 64);
     bs->name = "bonusstar";
     bs->isVisible = false;
-    bs->fields["isActive"] = 0;
     bs->onTouch = [this](eng::TouchEvent& e) { return BubbleListener(e); };
     al_gfx.bonusstar = bs;
     if (auto gui = guigroup.lock()) al_gfx.staremitter1 = emitter(*gui, "staremitter1.json");

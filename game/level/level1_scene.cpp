@@ -180,8 +180,8 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
     auto car = l.al_groups.objgroup.lock();
     auto bs = l.al_gfx.bonusstar.lock();
     // Where the star is on screen, so that a scripted run can catch it.
-    auto bonusstar = [](const eng::Image* s) -> json {
-        json j = {{"active", s && s->field("isActive") != 0}, {"visible", s && s->isVisible}};
+    auto bonusstar = [&l](const eng::Image* s) -> json {
+        json j = {{"active", s && l.meters.bonusstarTouchable}, {"visible", s && s->isVisible}};
         if (s) {
             eng::Vec2 p = s->localToContent(0, 0);
             j["x"] = p.x;

@@ -242,7 +242,7 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
         const std::string& name = e.target->name;
         if (name == "bonusstar") {
             auto s = al_gfx.bonusstar.lock();
-            if (s && s->field("isActive") != 0 && s->isVisible) {
+            if (s && meters.bonusstarTouchable && s->isVisible) {
                 play("starfly", 6);
                 meters.movestar();
             }

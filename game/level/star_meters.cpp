@@ -76,7 +76,7 @@ void StarMeters::createandshowbonusstar() {
     star->y = L.h.soY - star->height;
     star->xScale = star->yScale = 1;
     star->isVisible = true;
-    star->fields["isActive"] = 1;
+    bonusstarTouchable = true;
     const float endY = L.h.H - L.h.soY + star->height;
     if (auto gl = L.al_gfx.starglitter.lock()) {
         gl->x = star->x;
@@ -120,7 +120,7 @@ void StarMeters::movestar() {
         if (auto t = L.al_gfx.magicdustparticles.lock()) t->stop();
         if (auto st = L.al_gfx.bonusstar.lock()) {
             st->isVisible = false;
-            st->fields["isActive"] = 0;
+            bonusstarTouchable = false;
         }
         if (auto b = L.al_gfx.magicdustbomb.lock()) b->start();
         L.play("starsound", 7);

@@ -40,6 +40,8 @@ public:
     int starcountnumbertopright = 0;
     eng::Ref<eng::Group> bonusstargroup;
     bool bonusstarisactive = false, movestaractive = false;
+    // The falling star may be caught (from its start until it has flown to the total).
+    bool bonusstarTouchable = false;
     // The centre of the total's star on screen, where a caught bonus star flies.
     float starposX = 0, starposY = 0;
 
