@@ -55,10 +55,7 @@ Release Dryer::step(eng::Group&) {
 }
 
 void Dryer::onFoam(FoamItem& item, eng::Image& foam) {
-    auto nozzle = L.al_gfx.foencircle.lock();
-    if (!nozzle || item.isMoving) return;
-    setTestPosition(*nozzle);
-    if (!hasCollidedCircle(nozzle.get(), &foam)) return;
+    if (item.isMoving || !tipTouches(L.al_gfx.foencircle, foam)) return;
     item.isMoving = true;
     std::weak_ptr<eng::DisplayObject> w = foam.shared_from_this();
     L.tween(foam, {{"x", -L.h.W - 64}},

@@ -72,10 +72,7 @@ Release GlowTool::step(eng::Group& tool) {
 }
 
 void GlowTool::onFoam(FoamItem& item, eng::Image& foam) {
-    auto tip = L.al_gfx.glowtoolcircle.lock();
-    if (!tip || item.isblendedout) return;
-    setTestPosition(*tip);
-    if (!hasCollidedCircle(tip.get(), &foam)) return;
+    if (item.isblendedout || !tipTouches(L.al_gfx.glowtoolcircle, foam)) return;
     item.isblendedout = true;
     std::weak_ptr<eng::DisplayObject> w = foam.shared_from_this();
     L.tween(foam, {{"alpha", 0}},

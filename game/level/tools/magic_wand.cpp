@@ -57,10 +57,7 @@ Release MagicWand::step(eng::Group&) {
 }
 
 void MagicWand::onFoam(FoamItem& item, eng::Image& foam) {
-    auto tip = L.al_gfx.magiccircle.lock();
-    if (!tip || item.isColored) return;
-    setTestPosition(*tip);
-    if (!hasCollidedCircle(tip.get(), &foam)) return;
+    if (item.isColored || !tipTouches(L.al_gfx.magiccircle, foam)) return;
     item.isColored = true;
     const int channel = L.rnd(1, 3);
     const int stopAt = L.rnd(5, 255);

@@ -75,6 +75,8 @@ public:
     const int number;
 
 protected:
+    // The tip circle stands over the foam item (its test position taken afresh); false without a tip.
+    bool tipTouches(const eng::Ref<eng::Circle>& tip, const eng::Image& foam) const;
     // A callback that does nothing once this tool is gone (for transitions outside the level's stash).
     std::function<void()> live(std::function<void()> fn) const {
         return [alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {

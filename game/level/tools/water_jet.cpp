@@ -46,10 +46,7 @@ bool WaterJet::running() const {
 }
 
 void WaterJet::onFoam(FoamItem&, eng::Image& foam) {
-    auto circle = L.al_gfx.tool6hitcircle.lock();
-    if (!circle || !running()) return;
-    setTestPosition(*circle);
-    if (hasCollidedCircle(circle.get(), &foam)) foam.alpha = lowered(foam.alpha, 0.02f);
+    if (running() && tipTouches(L.al_gfx.tool6hitcircle, foam)) foam.alpha = lowered(foam.alpha, 0.02f);
 }
 
 void WaterJet::frame() {
