@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -84,6 +87,12 @@ App::App(Options o)
     : options(std::move(o)),
       engine(options.script.empty() ? Clock::Mode::RealTime : Clock::Mode::FixedStep, seedFrom(options)),
       hooks_(std::make_unique<Hooks>()) {
+#if defined(__GLIBC__)
+    // Decoded pictures and sounds are large buffers freed soon after use. Left to itself glibc raises its
+    // mmap threshold at the first such free and keeps every later one in the heap, resident for good
+    // (some 40 MB by the menu).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (options.script.empty()) {
         // Real play: the tools' whole seconds are the wall clock's, and so are the menu's re-seeds
         // unless the run was given a seed to repeat.

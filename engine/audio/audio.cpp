@@ -93,7 +93,8 @@ void Audio::unload(SoundId sound) {
         // Another handle of the same file (under another name) still holds it: the last one keeps it.
         bool held = false;
         for (const Sound& o : sounds_) held |= &o != &slot && o.used && o.backendId == slot.backendId;
-        if (!held) keep(slot);
+        if (!held && slot.bytes > kKeptSoundBytes) backend_->unload(slot.backendId);
+        else if (!held) keep(slot);
     }
     byName_.erase(slot.name);
     uint32_t next = slot.generation + 1;

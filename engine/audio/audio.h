@@ -65,9 +65,11 @@ class Audio {
     SoundId load(const std::string& gamePath);
     // Stops the channels playing it (completed false) and frees the handle. The decoded sound is kept
     // for a later load of the same file (scenes load their sounds at every build), up to kKeptBytes of
-    // sounds nobody holds, the longest unused going first.
+    // sounds nobody holds, the longest unused going first. Long sounds (music) are not kept: each weighs
+    // megabytes, and a backend that decodes in the background has them again before they are played.
     void unload(SoundId sound);
-    static constexpr size_t kKeptBytes = size_t(40) << 20;
+    static constexpr size_t kKeptBytes = size_t(12) << 20;
+    static constexpr size_t kKeptSoundBytes = size_t(2) << 20;  // about 12 s of 44.1 kHz stereo
     size_t keptBytes() const { return keptBytes_; }
     double lengthMs(SoundId sound) const;
 
