@@ -31,6 +31,10 @@ size_t FrameListeners::size() const {
     return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e.removed; }));
 }
 
+bool FrameListeners::contains(Id id) const {
+    return std::any_of(entries_.begin(), entries_.end(), [id](auto& e) { return e.id == id && !e.removed; });
+}
+
 void FrameListeners::run(double nowMs, ErrorSink* errors) {
     ++depth_;
     const size_t n = entries_.size();

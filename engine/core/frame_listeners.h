@@ -20,6 +20,7 @@ public:
     void removeOwner(const void* owner);
     void clear();
     size_t size() const;
+    bool contains(Id id) const;
 
     void run(double nowMs, class ErrorSink* errors);
 

@@ -25,4 +25,16 @@ TransitionHandle transitionBy(Transitions& tr, DisplayObject& obj, PropValues by
     return start(tr, obj, by, std::move(params), true);
 }
 
+TransitionHandle transitionTo(Scope& scope, DisplayObject& obj, PropValues to, TransitionParams params) {
+    return scope.start(std::move(params), [&](Transitions& tr, TransitionParams p) {
+        return start(tr, obj, to, std::move(p), false);
+    });
+}
+
+TransitionHandle transitionBy(Scope& scope, DisplayObject& obj, PropValues by, TransitionParams params) {
+    return scope.start(std::move(params), [&](Transitions& tr, TransitionParams p) {
+        return start(tr, obj, by, std::move(p), true);
+    });
+}
+
 }  // namespace eng

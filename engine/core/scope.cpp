@@ -1,0 +1,146 @@
+#include "engine/core/scope.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace eng {
+namespace {
+// Finished handles are dropped now and then, so a scope that lives long and starts much stays small.
+template <class H, class Active>
+void keep(std::vector<H>& handles, H h, Active active) {
+    if (handles.size() >= 32 && handles.size() == handles.capacity())
+        handles.erase(std::remove_if(handles.begin(), handles.end(), [&](H x) { return !active(x); }), handles.end());
+    handles.push_back(h);
+}
+
+uint64_t splitmix(uint64_t z) {
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+}  // namespace
+
+Scope::Scope(Timers& timers, Transitions& transitions, FrameListeners& frames)
+    : timers_(timers), transitions_(transitions), frames_(frames) {}
+
+Scope::Scope(Scope& parent)
+    : timers_(parent.timers_),
+      transitions_(parent.transitions_),
+      frames_(parent.frames_),
+      parent_(&parent),
+      dead_(parent.dead_),
+      timerRecord_(parent.timerRecord_),
+      transitionRecord_(parent.transitionRecord_) {
+    if (!dead_) parent.children_.push_back(this);
+}
+
+Scope::~Scope() {
+    die();
+    if (parent_) std::erase(parent_->children_, this);
+}
+
+void Scope::die() {
+    dead_ = true;
+    forget();
+    auto children = std::move(children_);
+    for (Scope* c : children) {
+        c->parent_ = nullptr;
+        c->die();
+    }
+}
+
+void Scope::recordInto(std::vector<TimerHandle>* timers, std::vector<TransitionHandle>* transitions) {
+    timerRecord_ = timers;
+    transitionRecord_ = transitions;
+}
+
+template <class Fn>
+Fn Scope::guarded(Fn fn) const {
+    if (!fn) return fn;
+    return [alive = std::weak_ptr<int>(token_), fn = std::move(fn)](auto&&... args) {
+        if (!alive.expired()) fn(args...);
+    };
+}
+
+std::function<void()> Scope::guard(std::function<void()> fn) const { return guarded(std::move(fn)); }
+
+void Scope::remember(TimerHandle h) {
+    keep(timerHandles_, h, [this](TimerHandle x) { return timers_.isActive(x); });
+    if (timerRecord_) timerRecord_->push_back(h);
+}
+
+void Scope::remember(TransitionHandle h) {
+    keep(transitionHandles_, h, [this](TransitionHandle x) { return transitions_.isActive(x); });
+    if (transitionRecord_) transitionRecord_->push_back(h);
+}
+
+TimerHandle Scope::after(double delayMs, std::function<void()> fn) { return every(delayMs, std::move(fn), 1); }
+
+TimerHandle Scope::every(double delayMs, std::function<void()> fn, int iterations) {
+    if (dead_) return {};
+    auto h = timers_.performWithDelay(delayMs, guarded(std::move(fn)), iterations, liveness());
+    remember(h);
+    return h;
+}
+
+TimerHandle Scope::every(double delayMs, std::function<void(const TimerEvent&)> fn, int iterations) {
+    if (dead_) return {};
+    auto h = timers_.performWithDelay(delayMs, guarded(std::move(fn)), iterations, liveness());
+    remember(h);
+    return h;
+}
+
+TransitionHandle Scope::start(TransitionParams params,
+                              const std::function<TransitionHandle(Transitions&, TransitionParams)>& begin) {
+    if (dead_) return {};
+    params.onComplete = guarded(std::move(params.onComplete));
+    params.onCancel = guarded(std::move(params.onCancel));
+    auto h = begin(transitions_, std::move(params));
+    remember(h);
+    return h;
+}
+
+TransitionHandle Scope::tween(Liveness target, std::vector<TweenProp> props, TransitionParams params) {
+    return start(std::move(params), [&](Transitions& tr, TransitionParams p) {
+        return tr.start(std::move(target), std::move(props), std::move(p));
+    });
+}
+
+FrameListeners::Id Scope::onFrame(FrameListeners::Fn fn, const void* owner) {
+    if (dead_) return 0;
+    auto id = frames_.add(std::move(fn), owner, liveness());
+    keep(listenerIds_, id, [this](FrameListeners::Id x) { return frames_.contains(x); });
+    return id;
+}
+
+void Scope::clear() {
+    forget();
+    for (Scope* c : children_) c->clear();
+    if (!dead_) token_ = makeAliveToken();
+}
+
+void Scope::forget() {
+    // The token goes first: cancel callbacks of what is stopped below see a dead scope.
+    token_.reset();
+    auto timers = std::move(timerHandles_);
+    auto transitions = std::move(transitionHandles_);
+    auto listeners = std::move(listenerIds_);
+    for (auto h : timers) timers_.cancel(h);
+    for (auto h : transitions) transitions_.cancel(h);
+    for (auto id : listeners) frames_.remove(id);
+}
+
+Random& Scope::random() {
+    if (!random_) throw std::logic_error("scope draws from a random stream it was never given");
+    return *random_;
+}
+
+uint64_t deriveSeed(const Random& from, std::string_view name) {
+    Random peek = from;
+    uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a of the name
+    for (unsigned char c : name) h = (h ^ c) * 0x100000001B3ull;
+    return splitmix(uint64_t(peek.between(1, 0x7fffffff)) ^ splitmix(h));
+}
+
+}  // namespace eng
