@@ -55,16 +55,6 @@ void Scope::recordInto(std::vector<TimerHandle>* timers, std::vector<TransitionH
     transitionRecord_ = transitions;
 }
 
-template <class Fn>
-Fn Scope::guarded(Fn fn) const {
-    if (!fn) return fn;
-    return [alive = std::weak_ptr<int>(token_), fn = std::move(fn)](auto&&... args) {
-        if (!alive.expired()) fn(args...);
-    };
-}
-
-std::function<void()> Scope::guard(std::function<void()> fn) const { return guarded(std::move(fn)); }
-
 void Scope::remember(TimerHandle h) {
     keep(timerHandles_, h, [this](TimerHandle x) { return timers_.isActive(x); });
     if (timerRecord_) timerRecord_->push_back(h);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/frame_listeners.h"
@@ -49,8 +50,22 @@ public:
     bool dead() const { return dead_; }
     // Reads dead once the scope is cleared or gone: for targets outside the scope's own calls.
     Liveness liveness() const { return Liveness(token_); }
-    // Wraps fn so that it runs only while this scope lives and has not been cleared since.
-    std::function<void()> guard(std::function<void()> fn) const;
+    // Wraps fn (any arguments, no result) so that it runs only while this scope lives and has not been
+    // cleared since: for callbacks that do not come from the clock (sounds, alerts, dialogs).
+    template <class F>
+    auto guard(F fn) const {
+        return [alive = std::weak_ptr<int>(token_), fn = std::move(fn)](auto&&... args) {
+            if (!alive.expired()) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
+    // The same for a handler with a result (a touch handler): `whenGone` once the scope has gone.
+    template <class R, class F>
+    auto guard(R whenGone, F fn) const {
+        return [alive = std::weak_ptr<int>(token_), whenGone, fn = std::move(fn)](auto&&... args) -> R {
+            if (alive.expired()) return whenGone;
+            return fn(std::forward<decltype(args)>(args)...);
+        };
+    }
 
     // The scope's own random stream, so its draws do not depend on what the rest of the scene draws.
     void seedRandom(uint64_t seed) { random_.emplace(seed); }
@@ -66,7 +81,10 @@ private:
     void forget();
     void die();
     template <class Fn>
-    Fn guarded(Fn fn) const;
+    Fn guarded(Fn fn) const {
+        if (!fn) return fn;
+        return guard(std::move(fn));
+    }
 
     Timers& timers_;
     Transitions& transitions_;

@@ -82,8 +82,11 @@ TEST(Scope, ClearStopsWhatWasPendingAndStartsAfresh) {
     std::vector<int> ran;
     s.after(100, [&] { ran.push_back(1); });
     auto stale = s.guard([&] { ran.push_back(2); });
+    auto consumes = s.guard(true, [](int finger) { return finger > 0; });  // a handler with a result
+    EXPECT_FALSE(consumes(0));
     const Liveness before = s.liveness();
     s.clear();
+    EXPECT_TRUE(consumes(0));
     EXPECT_FALSE(before.alive());
     EXPECT_TRUE(s.liveness().alive());
     stale();
