@@ -22,8 +22,7 @@ struct DrawnPlayScene : bench::LevelRig {
     eng::Particles particles{eng::lookupInDirs({CARWASH_ASSET_DIR}), engine.random};
 
     explicit DrawnPlayScene(int car, const eng::Viewport& vp) : LevelRig(3) {
-        engine.screen.pixelW = vp.pixelW;
-        engine.screen.pixelH = vp.pixelH;
+        engine.screen = vp;
         media.setContentScale(vp.scale());
         engine.stage.setImageSource(&media);
         build(car, &particles, vp.soX(), vp.soY());

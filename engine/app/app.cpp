@@ -250,10 +250,7 @@ void App::drawFrame() {
     if (!renderer_) return;
     // A change since the frame began is laid out before it is drawn, so picture and touch agree.
     syncScreen();
-    Viewport vp;
-    vp.pixelW = engine.screen.pixelW;
-    vp.pixelH = engine.screen.pixelH;
-    renderer_->drawFrame(engine.stage, vp, engine.clock.nowMs());
+    renderer_->drawFrame(engine.stage, engine.screen, engine.clock.nowMs());
     frameDrawn_ = true;
     if (releasePending_) {
         // The frame just drawn used only what the scenes still alive show: the rest of the textures and the

@@ -123,7 +123,7 @@ double Engine::step(double measuredMs) {
     }
     Bounds visible;
     visible.add(screen.soX(), screen.soY());
-    visible.add(Screen::kContentW - screen.soX(), Screen::kContentH - screen.soY());
+    visible.add(Viewport::kContentW - screen.soX(), Viewport::kContentH - screen.soY());
     pointer.update(dt, visible);
     pointerLayer->isVisible = pointer.visible();
     pointerLayer->x = pointer.x();

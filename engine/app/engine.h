@@ -14,22 +14,12 @@
 #include "engine/core/trace.h"
 #include "engine/core/transitions.h"
 #include "engine/display/stage.h"
+#include "engine/display/viewport.h"
 #include "engine/input/touch_router.h"
 #include "engine/input/virtual_pointer.h"
 #include "engine/scene/scene_manager.h"
 
 namespace eng {
-
-// The screen: content area of 480 by 320 units letter-boxed into a window of w by h pixels.
-struct Screen {
-    static constexpr float kContentW = 480, kContentH = 320;
-    int pixelW = 960, pixelH = 640;
-    float scale() const { return std::min(pixelW / kContentW, pixelH / kContentH); }
-    // Content x and y of the window's top-left corner: 0 at 3:2, negative when the window shows more.
-    float soX() const { return -(pixelW / scale() - kContentW) / 2; }
-    float soY() const { return -(pixelH / scale() - kContentH) / 2; }
-    bool wantsDouble() const { return scale() >= 1.5f; }
-};
 
 // Something the frame loop advances after the stage (physics, skeletons) or before timers (audio).
 struct FrameHook {
@@ -54,7 +44,8 @@ public:
     Transitions transitions{&errors};
     FrameListeners frameListeners;
     Stage stage;
-    Screen screen;
+    // The window the content is letter-boxed into.
+    Viewport screen;
     // The scenes live in their own layer; what is created on the stage later (the curtain) lies above.
     std::shared_ptr<Group> sceneLayer;
     // Above everything: engine dialogs (alerts, the ad overlay).

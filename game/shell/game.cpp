@@ -21,8 +21,8 @@ void Game::start() {
     // The status bar and the background colour belong to the window; the app reads backgroundColor.
     eng::log::line("This is an indie production. Please support us and don't steal this game! THANK YOU!");
 
-    layout.W = eng::Screen::kContentW;
-    layout.H = eng::Screen::kContentH;
+    layout.W = eng::Viewport::kContentW;
+    layout.H = eng::Viewport::kContentH;
     // + 0 turns the -0 of a 3:2 screen into 0.
     layout.soX = engine.screen.soX() + 0.0f;
     layout.soY = engine.screen.soY() + 0.0f;
