@@ -7,6 +7,7 @@
 #include "engine/particles/emitter.h"
 #include "game/menu/menu_scene.h"
 #include "game/shell/emitters.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -14,16 +15,17 @@ namespace cw {
 inline constexpr int kMenuStarChannel = 10;
 
 // What the menu's parts (reward and how-to, ambience) share: the scene's objects by name, a sound on a
-// channel, stopped emitters, and stashed timers that call back only while the part lives. One part per
-// menu visit; the scene's button actions and steps hold it.
+// channel, stopped emitters, and a scope whose stashed timers and tweens call back only while the part
+// lives. One part per menu visit; the scene's button actions and steps hold it.
 template <class Self>
-struct MenuPart : std::enable_shared_from_this<Self> {
-    explicit MenuPart(MainMenuScene& menu) : m(menu), g(menu.game) {}
+struct MenuPart {
+    explicit MenuPart(MainMenuScene& menu) : m(menu), g(menu.game), scope(g.engine, g.timerStash, g.transitionStash) {}
+    MenuPart(const MenuPart&) = delete;
+    MenuPart& operator=(const MenuPart&) = delete;
 
     MainMenuScene& m;
     Game& g;
-
-    std::weak_ptr<Self> weak() { return this->weak_from_this(); }
+    SceneScope scope;
 
     template <class T = eng::DisplayObject>
     std::shared_ptr<T> get(const std::string& name) const {
@@ -44,9 +46,7 @@ struct MenuPart : std::enable_shared_from_this<Self> {
 
     // Runs fn later (stashed) while this part lives.
     void later(double ms, std::function<void(Self&)> fn) {
-        g.timer(ms, [w = weak(), fn = std::move(fn)] {
-            if (auto x = w.lock()) fn(*x);
-        });
+        scope.after(ms, [this, fn = std::move(fn)] { fn(static_cast<Self&>(*this)); });
     }
 };
 

@@ -116,13 +116,13 @@ void MainMenuScene::show(ScenePhase phase) {
     for (auto& t : data.levelimages)
         if (auto tile = t.lock()) tile->alpha = 1;
     buildCarousel(data.levelimages);
-    game.timer(700, [this] { game.state.buttonsactive = 1; });
+    scope.after(700, [this] { game.state.buttonsactive = 1; });
     if (auto* gui = data.group("gui")) gui->toFront();
     if (auto* settings = data.group("settings")) settings->toFront();
 
     printStars();
-    game.timer(20, [this] { intro(); });
-    game.timer(350, [this] { game.blendoutLoadingScreen(); });
+    scope.after(20, [this] { intro(); });
+    scope.after(350, [this] { game.blendoutLoadingScreen(); });
 
     auto& scenes = *game.engine.scenes;
     scenes.removeScene("TW_logo");
@@ -144,7 +144,7 @@ void MainMenuScene::intro() {
                          std::function<void()> done = {}) {
         if (!o) return false;
         eng::TransitionParams p{.timeMs = ms, .delayMs = delay, .easing = e, .onComplete = std::move(done)};
-        game.transition(*o, {{"alpha", to}}, p);
+        scope.tween(*o, {{"alpha", to}}, p);
         return true;
     };
 
@@ -173,7 +173,7 @@ void MainMenuScene::intro() {
     fadeIn(digits_.lock().get(), 1, 500, 400, ease::outQuad);
     // The buttons are wired once the gear has faded in; without a gear, at the same moment.
     if (!fadeIn(data.get("btn_settings").get(), 1, 100, 400, ease::inQuad, [this] { wireButtons(); }))
-        game.timer(500, [this] { wireButtons(); });
+        scope.after(500, [this] { wireButtons(); });
     fadeIn(data.get("settingsgfx").get(), 1, 100, 400, ease::inQuad);
     fadeIn(data.get("btn_reward").get(), 0.2f, 100, 400, ease::inQuad);
 }
@@ -299,7 +299,7 @@ void MainMenuScene::placeNeighbours(int n) {
 eng::TransitionHandle MainMenuScene::moveTile(int n, float x, double ms, ease::Fn e) {
     auto* t = slide(n);
     if (!t) return {};
-    auto h = game.transition(*t, {{"x", x}}, {.timeMs = ms, .easing = e});
+    auto h = scope.tween(*t, {{"x", x}}, {.timeMs = ms, .easing = e});
     tileTweens_[n] = h;
     lastSlide_ = h;
     return h;
@@ -399,8 +399,8 @@ void MainMenuScene::updateSlidePoints(int a, std::optional<int> b) {
 
     if (auto* lit = dot(data.slidepoint_on, game.lastlevel)) {
         lit->xScale = lit->yScale = 0.25f;
-        game.transition(*lit, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 500, .delayMs = 2, .easing = ease::outElastic});
-        game.transition(*lit, {{"alpha", 1}}, {.timeMs = 20, .easing = ease::outQuad});
+        scope.tween(*lit, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 500, .delayMs = 2, .easing = ease::outElastic});
+        scope.tween(*lit, {{"alpha", 1}}, {.timeMs = 20, .easing = ease::outQuad});
     }
     if (!b) {
         if (a < game.lastlevel) slideToNext(a);
@@ -409,7 +409,7 @@ void MainMenuScene::updateSlidePoints(int a, std::optional<int> b) {
         if (auto* on = dot(data.slidepoint_on, *b)) on->alpha = 0;
         if (auto* off = dot(data.slidepoint_off, *b)) off->alpha = 1;
     }
-    game.timer(100, [this] {
+    scope.after(100, [this] {
         slidePointsBusy_ = false;
         game.state.buttonsactive = 1;
     });
@@ -452,7 +452,7 @@ void MainMenuScene::pageArrow(const std::string& side) {
     }
     if (isActive(button) && data.loaded("click")) {
         game.state.buttonsactive = 0;
-        game.timer(60, [this, o] { updateSlidePoints(o); });
+        scope.after(60, [this, o] { updateSlidePoints(o); });
         playClick();
     } else {
         game.state.buttonsactive = 1;
@@ -466,7 +466,7 @@ void MainMenuScene::startTile(int n) {
     if (n == kLastTile) {
         s.returnTo = "mainmenu";
         if (prompts.showratingpopup) prompts.showratingpopup(view());
-        game.timer(300, [this] { game.state.buttonsactive = 1; });
+        scope.after(300, [this] { game.state.buttonsactive = 1; });
         return;
     }
     s.buttonsactive = 0;
@@ -492,7 +492,7 @@ void MainMenuScene::startWash(const std::string& sceneName, int n, bool locked) 
             lockedMark = false;
             return;
         }
-        game.timer(600, [this] {
+        scope.after(600, [this] {
             game.state.returnTo = "mainmenu";
             game.blendinLoadingScreen();
             if (game.state.musicon == 1 && game.services.audio) game.services.audio->fade(kMusicChannel, 1200, 0);
@@ -506,7 +506,7 @@ void MainMenuScene::startWash(const std::string& sceneName, int n, bool locked) 
     eng::Ref<eng::Image> ref = slides[static_cast<size_t>(n - 1)];
     auto scaleTo = [this, ref](float s, double ms, ease::Fn e, std::function<void()> next) {
         if (auto t = ref.lock())
-            game.transition(*t, {{"xScale", s}, {"yScale", s}}, {.timeMs = ms, .easing = e, .onComplete = next});
+            scope.tween(*t, {{"xScale", s}, {"yScale", s}}, {.timeMs = ms, .easing = e, .onComplete = next});
     };
     scaleTo(1.1f, 100, ease::inQuad, [scaleTo, after] {
         scaleTo(0.9f, 200, ease::inOutQuad, [scaleTo, after] { scaleTo(1.0f, 100, ease::outQuad, after); });

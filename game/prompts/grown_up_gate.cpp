@@ -54,6 +54,8 @@ const GateTexts& gateTexts(const std::string& language) {
     return textsFor(kLanguages, kTexts, language);
 }
 
+GrownUpGate::GrownUpGate(Game& game) : game_(game), scope_(game.engine, game.timerStash, game.transitionStash) {}
+
 std::shared_ptr<eng::DisplayObject> GrownUpGate::get(const std::string& key) const {
     auto it = gfx_.find(key);
     return it == gfx_.end() ? nullptr : it->second.lock();
@@ -82,10 +84,10 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
     bg->x = L.W / 2;
     bg->y = L.H / 2;
     // A touch beside the panel is a child's: it leaves the gate, as the cross does.
-    bg->onTouch = [w = weak_from_this()](eng::TouchEvent& ev) {
-        if (auto g = w.lock(); g && ev.phase == eng::TouchPhase::Ended) g->close();
+    bg->onTouch = scope_.guard(true, [this](eng::TouchEvent& ev) {
+        if (ev.phase == eng::TouchPhase::Ended) close();
         return true;
-    };
+    });
     bg->onTap = [](eng::TapEvent&) { return true; };
     put("gatebg", bg);
     game_.pins.pin(bg, [&L](eng::Rect& r) {
@@ -118,10 +120,7 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
     hold->strokeWidth = 2;
     hold->x = L.W / 2;
     hold->y = L.H / 2 + 35;
-    hold->onTouch = [w = weak_from_this()](eng::TouchEvent& ev) {
-        auto g = w.lock();
-        return !g || g->holdTouch(ev);
-    };
+    hold->onTouch = scope_.guard(true, [this](eng::TouchEvent& ev) { return holdTouch(ev); });
     put("gatehold", hold);
     // The fill grows from the left edge as the hold goes on, in the button's own rounded shape.
     auto fill = group.make<eng::RoundedRect>(0, kHoldH, kHoldRadius);
@@ -142,10 +141,10 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
     cancel->setFillColor(0.8f, 0.2f, 0.2f);
     cancel->x = L.W / 2 + kPanelW / 2 - 6;
     cancel->y = L.H / 2 - kPanelH / 2 + 6;
-    cancel->onTouch = [w = weak_from_this()](eng::TouchEvent& ev) {
-        if (auto g = w.lock(); g && ev.phase == eng::TouchPhase::Ended) g->close();
+    cancel->onTouch = scope_.guard(true, [this](eng::TouchEvent& ev) {
+        if (ev.phase == eng::TouchPhase::Ended) close();
         return true;
-    };
+    });
     put("gatecancel", cancel);
     // The cross in a face that has it (the Arabic face has no "×").
     auto cross = group.make<eng::Text>("×", promptFont(*arciform_, "×"), 26.0f);
@@ -154,9 +153,7 @@ void GrownUpGate::request(eng::Group& group, const std::string& url) {
     cross->y = cancel->y;
     put("gatecross", cross);
 
-    dialog_ = game_.openDialog("grownupgate", [w = weak_from_this()] {
-        if (auto g = w.lock()) g->close();
-    });
+    dialog_ = game_.openDialog("grownupgate", scope_.guard([this] { close(); }));
 }
 
 bool GrownUpGate::holdTouch(eng::TouchEvent& ev) {
@@ -169,10 +166,7 @@ bool GrownUpGate::holdTouch(eng::TouchEvent& ev) {
             if (holding_) break;
             holding_ = ev.id;
             router.setFocus(hold.get(), ev.id);
-            game_.transition(*fill, {{"width", kHoldW}},
-                             {.timeMs = kHoldMs, .tag = kTag, .onComplete = [w = weak_from_this()] {
-                                  if (auto g = w.lock()) g->passed();
-                              }});
+            scope_.tween(*fill, {{"width", kHoldW}}, {.timeMs = kHoldMs, .tag = kTag, .onComplete = [this] { passed(); }});
             break;
         case eng::TouchPhase::Moved:
             break;

@@ -7,6 +7,7 @@
 
 #include "engine/display/events.h"
 #include "engine/display/group.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -24,9 +25,9 @@ const GateTexts& gateTexts(const std::string& language);
 // shut out a desktop without a keyboard and a grown-up who cannot read the language the device is set
 // to.) Letting go early starts the count again; the cross, a touch beside the panel or the back key
 // leave it without opening anything, back where the child was. With the setting off, pages open at once.
-class GrownUpGate : public std::enable_shared_from_this<GrownUpGate> {
+class GrownUpGate {
 public:
-    explicit GrownUpGate(Game& game) : game_(game) {}
+    explicit GrownUpGate(Game& game);
 
     // Opens `url` once a grown-up has held the button (the panel goes into `group`), or at once when the
     // gate is switched off. A request while the panel is up replaces its page.
@@ -45,6 +46,8 @@ private:
     void passed();
 
     Game& game_;
+    // The hold's stashed tween and the touches' and dialog's callbacks reach the gate only while it lives.
+    SceneScope scope_;
     std::optional<std::string> arciform_;
     std::map<std::string, eng::Ref<eng::DisplayObject>> gfx_;
     std::string url_;

@@ -33,10 +33,13 @@ BadgeChoice badgeChoice(int r, const std::string& language, const Layout& L, eng
     return {languageImage(images, "werbung/werbeimg", language), 73, 86, 1, "iconanim", L.soX + 29, bottom - 29, "developer", false};
 }
 
+PromoBadge::PromoBadge(Game& game)
+    : game_(game),
+      timers_(game.engine.timers, game.engine.transitions, game.engine.frameListeners),
+      scope_(game.engine, game.timerStash, game.transitionStash) {}
+
 void PromoBadge::later(double ms, std::function<void(PromoBadge&)> fn) {
-    timers_.push_back(game_.engine.timers.performWithDelay(ms, [w = weak_from_this(), fn = std::move(fn)] {
-        if (auto b = w.lock()) fn(*b);
-    }));
+    timers_.after(ms, [this, fn = std::move(fn)] { fn(*this); });
 }
 
 void PromoBadge::play(const std::string& sound, std::function<void(bool)> done) {
@@ -92,10 +95,7 @@ void PromoBadge::build(eng::Group& group, int r) {
     });
 
     later(kTouchableAfterMs, [](PromoBadge& b) {
-        if (auto i = b.image()) i->onTouch = [w = b.weak_from_this()](eng::TouchEvent& ev) {
-            auto self = w.lock();
-            return !self || self->touch(ev);
-        };
+        if (auto i = b.image()) i->onTouch = b.scope_.guard(true, [&b](eng::TouchEvent& ev) { return b.touch(ev); });
         if (b.chosen_.siblingGame && b.game_.werbecounter >= 2)
             b.later(kNewGameSoundAfterMs, [](PromoBadge& c) { c.play(kNewGameSound); });
     });
@@ -104,18 +104,16 @@ void PromoBadge::build(eng::Group& group, int r) {
 void PromoBadge::slideIn() {
     auto img = image();
     if (!img || game_.werbecounter < 2 || game_.werbungon != 1) return;
-    game_.transitionBy(*img, {{"x", chosen_.width}},
-                       {.timeMs = 2000, .delayMs = 1500, .easing = ease::inQuad, .onComplete = [w = weak_from_this()] {
-                            auto b = w.lock();
-                            auto icon = b ? b->icons() : nullptr;
-                            if (!icon) return;
-                            b->game_.transition(*icon, {{"alpha", 1}},
-                                                {.timeMs = 400, .delayMs = 1, .easing = ease::inQuad,
-                                                 .onComplete = [w] {
-                                                     if (auto c = w.lock())
-                                                         if (auto i = c->icons()) i->play();
-                                                 }});
-                        }});
+    scope_.tweenBy(*img, {{"x", chosen_.width}},
+                   {.timeMs = 2000, .delayMs = 1500, .easing = ease::inQuad, .onComplete = [this] { showIcon(); }});
+}
+
+void PromoBadge::showIcon() {
+    auto icon = icons();
+    if (!icon) return;
+    scope_.tween(*icon, {{"alpha", 1}}, {.timeMs = 400, .delayMs = 1, .easing = ease::inQuad, .onComplete = [this] {
+                     if (auto i = icons()) i->play();
+                 }});
 }
 
 bool PromoBadge::touch(eng::TouchEvent& ev) {
@@ -135,11 +133,10 @@ bool PromoBadge::touch(eng::TouchEvent& ev) {
             img->fields["active"] = 1;
             router.setFocus(nullptr, ev.id);
             captured_.reset();
-            play(kSqueezeSound, [w = weak_from_this()](bool) {
-                // A badge removed meanwhile (the menu left) opens nothing.
-                if (auto b = w.lock(); b && b->image())
-                    b->later(kOpenAfterSqueakMs, [](PromoBadge& c) { c.openPage(); });
-            });
+            play(kSqueezeSound, scope_.guard([this](bool) {
+                     // A badge removed meanwhile (the menu left) opens nothing.
+                     if (image()) later(kOpenAfterSqueakMs, [](PromoBadge& c) { c.openPage(); });
+                 }));
             break;
     }
     return true;
@@ -154,10 +151,7 @@ void PromoBadge::openPage() {
 }
 
 void PromoBadge::drop() {
-    while (!timers_.empty()) {
-        game_.cancelTimer(timers_.back());
-        timers_.pop_back();
-    }
+    timers_.clear();
     game_.removeObject(werbeimgbg_);
     game_.removeObject(icons_);
     werbeimgbg_.reset();
@@ -169,10 +163,7 @@ void PromoBadge::drop() {
 void PromoBadge::deletewerbung() {
     auto* audio = game_.services.audio;
     if (audio) audio->stop();
-    while (!timers_.empty()) {
-        game_.cancelTimer(timers_.back());
-        timers_.pop_back();
-    }
+    timers_.clear();
     if (audio)
         for (auto& [name, id] : sounds_) audio->unload(id);
     sounds_.clear();

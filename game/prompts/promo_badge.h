@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "engine/core/timers.h"
+#include "engine/core/scope.h"
 #include "engine/display/events.h"
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
+#include "game/shell/scene_scope.h"
 
 namespace eng {
 class ImageSource;
@@ -40,9 +41,9 @@ BadgeChoice badgeChoice(int r, const std::string& language, const Layout& layout
 // The small badge at the bottom-left corner of the menu that points to the maker's other games. Built
 // off-screen at each menu build; from the second showing on it slides in, and a touch squeaks and opens
 // the chosen page. It keeps its own timers, apart from the scene's.
-class PromoBadge : public std::enable_shared_from_this<PromoBadge> {
+class PromoBadge {
 public:
-    explicit PromoBadge(Game& game) : game_(game) {}
+    explicit PromoBadge(Game& game);
 
     // Draws r and builds the badge into the group (image, then the icon in front of it).
     void showwerbung(eng::Group& group);
@@ -65,6 +66,7 @@ private:
     void openPage();
     void play(const std::string& sound, std::function<void(bool)> done = {});
     void later(double ms, std::function<void(PromoBadge&)> fn);
+    void showIcon();
     void drop();
 
     Game& game_;
@@ -74,7 +76,9 @@ private:
     eng::Ref<eng::Sprite> icons_;
     std::shared_ptr<eng::ImageSheet> iconsheet_;
     std::map<std::string, eng::SoundId> sounds_;
-    std::vector<eng::TimerHandle> timers_;
+    // Its own timers (not stashed: a rebuild or deletewerbung stops them) and its slide, which is stashed.
+    eng::Scope timers_;
+    SceneScope scope_;
     std::optional<int64_t> captured_;
     std::shared_ptr<GrownUpGate> gate_;  // before the maker's page opens
 

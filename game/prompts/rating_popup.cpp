@@ -94,6 +94,8 @@ const RatingTexts& ratingTexts(const std::string& language) {
     return textsFor(kLanguages, kTexts, language);
 }
 
+RatingPopup::RatingPopup(Game& game) : game_(game), scope_(game.engine, game.timerStash, game.transitionStash) {}
+
 std::shared_ptr<eng::DisplayObject> RatingPopup::get(const std::string& key) const {
     auto it = gfx_.find(key);
     return it == gfx_.end() ? nullptr : it->second.lock();
@@ -186,16 +188,11 @@ void RatingPopup::showratingpopup(eng::Group& group) {
     button("yes", t.yes, (mirrored ? 0.4f : 0.6f) * L.W);
     button("no", t.no, (mirrored ? 0.6f : 0.4f) * L.W);
 
-    dialog_ = game_.openDialog("rating", [w = weak_from_this()] {
-        if (auto p = w.lock()) p->closeratingpopup();
-    });
+    dialog_ = game_.openDialog("rating", scope_.guard([this] { closeratingpopup(); }));
 
-    game_.transition(*front, {{"yScale", 1}}, {.timeMs = 190, .delayMs = 5, .easing = ease::outQuad, .tag = kTag});
-    game_.transition(*back, {{"yScale", 1}},
-                     {.timeMs = 190, .delayMs = 6, .easing = ease::outQuad, .tag = kTag,
-                      .onComplete = [w = weak_from_this()] {
-                          if (auto p = w.lock()) p->opened();
-                      }});
+    scope_.tween(*front, {{"yScale", 1}}, {.timeMs = 190, .delayMs = 5, .easing = ease::outQuad, .tag = kTag});
+    scope_.tween(*back, {{"yScale", 1}},
+                 {.timeMs = 190, .delayMs = 6, .easing = ease::outQuad, .tag = kTag, .onComplete = [this] { opened(); }});
 }
 
 void RatingPopup::opened() {
@@ -204,10 +201,7 @@ void RatingPopup::opened() {
     for (const char* key : {"yes", "no"}) {
         auto o = get(key);
         if (!o) continue;
-        o->onTouch = [w = weak_from_this(), k = std::string(key)](eng::TouchEvent& ev) {
-            auto p = w.lock();
-            return !p || p->buttonTouch(k, ev);
-        };
+        o->onTouch = scope_.guard(true, [this, k = std::string(key)](eng::TouchEvent& ev) { return buttonTouch(k, ev); });
     }
 }
 
@@ -247,16 +241,14 @@ void RatingPopup::answer(const std::string& key) {
         closeratingpopup();
         return;
     }
-    game_.timer(2, [w = weak_from_this()] {
-        auto p = w.lock();
-        if (!p) return;
-        auto overlay = p->get("overlay");
+    scope_.after(2, [this] {
+        auto overlay = get("overlay");
         if (!overlay || !overlay->parent()) return;
-        if (!p->gate_) p->gate_ = std::make_shared<GrownUpGate>(p->game_);
-        p->gate_->request(*overlay->parent(), p->game_.gameurl);
+        if (!gate_) gate_ = std::make_shared<GrownUpGate>(game_);
+        gate_->request(*overlay->parent(), game_.gameurl);
     });
-    game_.timer(20, [w = weak_from_this(), showing = showing_] {
-        if (auto p = w.lock(); p && p->showing_ == showing) p->closeratingpopup();
+    scope_.after(20, [this, showing = showing_] {
+        if (showing_ == showing) closeratingpopup();
     });
 }
 

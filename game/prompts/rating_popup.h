@@ -7,6 +7,7 @@
 
 #include "engine/display/events.h"
 #include "engine/display/group.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -29,9 +30,9 @@ float answerLabelSize(float width, float height);
 // The popup that asks the parents to rate the game: a dark band with a gold edge over a dimmer, the
 // question and "yes" / "no". "yes" opens the game's store page. One popup at most; while it is up it is
 // a dialog of the game's dialog stack, so the back key closes it.
-class RatingPopup : public std::enable_shared_from_this<RatingPopup> {
+class RatingPopup {
 public:
-    explicit RatingPopup(Game& game) : game_(game) {}
+    explicit RatingPopup(Game& game);
 
     // Closes any popup still shown, then builds a new one into the group and opens it.
     void showratingpopup(eng::Group& group);
@@ -50,6 +51,8 @@ private:
     void opened();
 
     Game& game_;
+    // Its stashed tweens and timers, and the dialog's and buttons' callbacks, reach it only while it lives.
+    SceneScope scope_;
     std::optional<std::string> arciform_;  // the face's file, looked up at the first showing
     std::map<std::string, eng::Ref<eng::DisplayObject>> gfx_;
     // The finger each button holds, while pressed.

@@ -282,6 +282,9 @@ void Game::onSystemEvent(const std::string& type) {
         engine.timers.performWithDelay(500, [this] { systemBarsMode = "immersiveSticky"; });
 }
 
+GameScene::GameScene(Game& game, std::string sourceFile)
+    : game(game), scope(game.engine, game.timerStash, game.transitionStash), sourceFile_(std::move(sourceFile)) {}
+
 void GameScene::onError(const std::string& message) {
     game.analytics.logEvent("Runtime Error in " + sourceFile_ + ": " + message + " : ");
 }

@@ -24,6 +24,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/shell/dialog_stack.h"
 #include "game/shell/pins.h"
+#include "game/shell/scene_scope.h"
 
 namespace eng {
 class Audio;
@@ -212,8 +213,10 @@ public:
 // hooks a scene fills in.
 class GameScene : public eng::Scene {
 public:
-    GameScene(Game& game, std::string sourceFile) : game(game), sourceFile_(std::move(sourceFile)) {}
+    GameScene(Game& game, std::string sourceFile);
     Game& game;
+    // What the scene starts on the clock: stashed for its hide, and stopped when the scene goes.
+    SceneScope scope;
 
     void onError(const std::string& message) override;
     // The screen changed shape (Game::relayout): what the pins cannot do, the scene does here.

@@ -26,7 +26,7 @@ void RelayScene::show(eng::ScenePhase phase) {
     }
     // The scene just left goes now, before the next one is built.
     game.engine.scenes->removeHidden();
-    game.timer(1, [this] { game.engine.scenes->gotoScene(game.state.nextscene, 200); });
+    scope.after(1, [this] { game.engine.scenes->gotoScene(game.state.nextscene, 200); });
 }
 
 void RelayScene::hide(eng::ScenePhase phase) {

@@ -106,11 +106,11 @@ void SplashScene::show(eng::ScenePhase phase) {
     }
     if (auto cover = data.gfx["schieber"].lock()) {
         auto* shape = static_cast<eng::Shape*>(cover.get());
-        game.transitionBy(*cover, {{"y", -shape->height}}, {.timeMs = 3600, .easing = eng::easing::outQuad});
+        scope.tweenBy(*cover, {{"y", -shape->height}}, {.timeMs = 3600, .easing = eng::easing::outQuad});
     }
-    game.timer(300, [this] {
+    scope.after(300, [this] {
         auto toMenu = [this] {
-            game.timer(10, [this] {
+            scope.after(10, [this] {
                 game.state.nextscene = "mainmenu";
                 game.blendinLoadingScreen();
             });
@@ -118,9 +118,9 @@ void SplashScene::show(eng::ScenePhase phase) {
         auto* audio = game.services.audio;
         jingleChannel = audio ? audio->findFreeChannel(4) : 0;
         const bool started =
-            jingleChannel && audio->play(data.tarnwick, {.channel = jingleChannel, .onComplete = [toMenu](bool completed) {
+            jingleChannel && audio->play(data.tarnwick, {.channel = jingleChannel, .onComplete = scope.guard([toMenu](bool completed) {
                                              if (completed) toMenu();
-                                         }});
+                                         })});
         // No channel to play on: the splash must not wait for ever.
         if (!started) toMenu();
     });

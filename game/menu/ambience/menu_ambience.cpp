@@ -93,19 +93,17 @@ struct Ambience : MenuPart<Ambience> {
         reseed();
         const double half = d / 2.0;
         const double pause = rnd(40, 190);
-        g.transition(*star, {{"alpha", 1}, {"xScale", 0.1f}, {"yScale", 0.1f}},
-                     {.timeMs = half, .delayMs = static_cast<double>(rnd(1, 20)), .easing = ease::inOutQuad,
-                      .onComplete = [w = weak(), i, half, pause] {
-                          auto x = w.lock();
-                          if (!x) return;
-                          auto s = x->m.data.var.skystars[static_cast<size_t>(i - 1)].lock();
-                          if (!s) return;
-                          x->g.transition(*s, {{"alpha", 0}, {"xScale", 0.05f}, {"yScale", 0.05f}},
-                                          {.timeMs = half, .delayMs = pause, .easing = ease::inOutQuad,
-                                           .onComplete = [w, i] {
-                                               if (auto y = w.lock()) y->animatestar(i);
-                                           }});
-                      }});
+        scope.tween(*star, {{"alpha", 1}, {"xScale", 0.1f}, {"yScale", 0.1f}},
+                    {.timeMs = half, .delayMs = static_cast<double>(rnd(1, 20)), .easing = ease::inOutQuad,
+                     .onComplete = [this, i, half, pause] { dimStar(i, half, pause); }});
+    }
+
+    void dimStar(int i, double ms, double delay) {
+        auto s = m.data.var.skystars[static_cast<size_t>(i - 1)].lock();
+        if (!s) return;
+        scope.tween(*s, {{"alpha", 0}, {"xScale", 0.05f}, {"yScale", 0.05f}},
+                    {.timeMs = ms, .delayMs = delay, .easing = ease::inOutQuad,
+                     .onComplete = [this, i] { animatestar(i); }});
     }
 
     void drift(const std::string& cloud, float width, bool toRight) {
@@ -114,9 +112,9 @@ struct Ambience : MenuPart<Ambience> {
         const auto& L = g.layout;
         const float to = toRight ? L.W - L.soX + width : L.soX - width;
         const double ms = toRight ? rnd(30000, 78000) : rnd(32000, 89000);
-        g.transition(*grp, {{"x", to}}, {.timeMs = ms, .easing = ease::linear, .onComplete = [w = weak(), cloud, width, toRight] {
-                                              if (auto x = w.lock()) x->drift(cloud, width, !toRight);
-                                          }});
+        scope.tween(*grp, {{"x", to}}, {.timeMs = ms, .easing = ease::linear, .onComplete = [this, cloud, width, toRight] {
+                                             drift(cloud, width, !toRight);
+                                         }});
     }
 
     // ---- butterflies -----------------------------------------------------------------------------
@@ -168,10 +166,9 @@ struct Ambience : MenuPart<Ambience> {
             const double mm = std::sqrt(std::fabs(s->x + gx)) + std::sqrt(std::fabs(s->y + gy));
             const double t = b == 1 ? rnd(1500 + mm, 3600 + mm) : rnd(2000 + mm, 4400 + mm);
             // Different easings on x and y curve the path.
-            g.transition(*s, {{"x", gx}}, {.timeMs = t, .delayMs = 4, .easing = ease::inQuad, .onComplete = [w = weak(), b] {
-                                               if (auto x = w.lock()) x->sitDown(b);
-                                           }});
-            g.transition(*s, {{"y", gy}}, {.timeMs = t, .easing = ease::outQuad});
+            scope.tween(*s, {{"x", gx}},
+                        {.timeMs = t, .delayMs = 4, .easing = ease::inQuad, .onComplete = [this, b] { sitDown(b); }});
+            scope.tween(*s, {{"y", gy}}, {.timeMs = t, .easing = ease::outQuad});
             return;
         }
     }
@@ -213,10 +210,10 @@ struct Ambience : MenuPart<Ambience> {
         m.data.bubblegroups.push_back(grp);
         m.data.bubbleparticles.push_back(splash);
         floatBubble(k);
-        grp->onTouch = [w = weak(), k](eng::TouchEvent& ev) {
-            if (auto x = w.lock()) x->bubbleTouch(k, ev);
+        grp->onTouch = scope.guard(true, [this, k](eng::TouchEvent& ev) {
+            bubbleTouch(k, ev);
             return true;
-        };
+        });
     }
 
     void floatBubble(int k) {
@@ -232,23 +229,18 @@ struct Ambience : MenuPart<Ambience> {
     void rise(int k) {
         auto* grp = bubble(k);
         if (!grp) return;
-        g.transition(*grp, {{"y", -64}},
-                     {.timeMs = static_cast<double>(rnd(5000, 12000)), .delayMs = 1, .easing = ease::inOutQuad,
-                      .tag = tag(k), .onComplete = [w = weak(), k] {
-                          auto x = w.lock();
-                          if (!x) return;
-                          x->respawnBubble(k);
-                      }});
+        scope.tween(*grp, {{"y", -64}},
+                    {.timeMs = static_cast<double>(rnd(5000, 12000)), .delayMs = 1, .easing = ease::inOutQuad,
+                     .tag = tag(k), .onComplete = [this, k] { respawnBubble(k); }});
     }
 
     void sway(int k, int direction) {
         auto* grp = bubble(k);
         if (!grp) return;
-        swayLeg[k] = g.transitionBy(*grp, {{"x", static_cast<float>(direction * rnd(32, 128))}},
-                       {.timeMs = static_cast<double>(rnd(1200, 2000)), .delayMs = direction > 0 ? 1.0 : 0.0,
-                        .easing = ease::inOutQuad, .tag = tag(k), .onComplete = [w = weak(), k, direction] {
-                            if (auto x = w.lock()) x->sway(k, -direction);
-                        }});
+        swayLeg[k] = scope.tweenBy(*grp, {{"x", static_cast<float>(direction * rnd(32, 128))}},
+                                   {.timeMs = static_cast<double>(rnd(1200, 2000)), .delayMs = direction > 0 ? 1.0 : 0.0,
+                                    .easing = ease::inOutQuad, .tag = tag(k),
+                                    .onComplete = [this, k, direction] { sway(k, -direction); }});
     }
 
     bool bonusActive() const {
@@ -347,15 +339,13 @@ struct Ambience : MenuPart<Ambience> {
 
         // The icon is 22 by 22, anchored at its top-right corner.
         const float cx = icon->x - 11, cy = icon->y + 11;
-        g.transition(*dust, {{"x", cx}}, {.timeMs = 1490, .delayMs = 4, .easing = ease::outQuad});
-        g.transitionBy(*dust, {{"rotation", 360}}, {.timeMs = 1500, .delayMs = 3, .easing = ease::inQuad});
-        g.transition(*dust, {{"y", cy}}, {.timeMs = 1500, .delayMs = 3, .easing = ease::inQuad});
-        g.transition(*star, {{"x", cx}}, {.timeMs = 1500, .delayMs = 2, .easing = ease::outQuad});
-        g.transitionBy(*star, {{"rotation", 360}}, {.timeMs = 1510, .delayMs = 1, .easing = ease::inQuad});
-        g.transition(*star, {{"y", cy}, {"xScale", 0.3f}, {"yScale", 0.3f}},
-                     {.timeMs = 1510, .delayMs = 1, .easing = ease::inQuad, .onComplete = [w = weak()] {
-                          if (auto x = w.lock()) x->bonusStarArrived();
-                      }});
+        scope.tween(*dust, {{"x", cx}}, {.timeMs = 1490, .delayMs = 4, .easing = ease::outQuad});
+        scope.tweenBy(*dust, {{"rotation", 360}}, {.timeMs = 1500, .delayMs = 3, .easing = ease::inQuad});
+        scope.tween(*dust, {{"y", cy}}, {.timeMs = 1500, .delayMs = 3, .easing = ease::inQuad});
+        scope.tween(*star, {{"x", cx}}, {.timeMs = 1500, .delayMs = 2, .easing = ease::outQuad});
+        scope.tweenBy(*star, {{"rotation", 360}}, {.timeMs = 1510, .delayMs = 1, .easing = ease::inQuad});
+        scope.tween(*star, {{"y", cy}, {"xScale", 0.3f}, {"yScale", 0.3f}},
+                    {.timeMs = 1510, .delayMs = 1, .easing = ease::inQuad, .onComplete = [this] { bonusStarArrived(); }});
     }
 
     void bonusStarArrived() {
@@ -406,44 +396,38 @@ struct Ambience : MenuPart<Ambience> {
         g.pins.pin(arrow, [&L](eng::Image& o) { o.y = L.H * 0.25f + L.soY; });
     }
 
+    // The swipe hint: the hand fades in, swipes to the left, fades out.
     void showHints() {
-        if (auto hand = get("helphand1")) {
-            g.transition(*hand, {{"alpha", 1}}, {.timeMs = 220, .easing = ease::inQuad, .onComplete = [w = weak()] {
-                auto x = w.lock();
-                auto h = x ? x->get("helphand1") : nullptr;
-                if (!h) return;
-                x->g.transition(*h, {{"x", x->g.layout.W * 0.27f}},
-                                {.timeMs = 900, .easing = ease::outQuad, .onComplete = [w] {
-                                     auto y = w.lock();
-                                     auto h2 = y ? y->get("helphand1") : nullptr;
-                                     if (h2) y->g.transition(*h2, {{"alpha", 0}}, {.timeMs = 200, .easing = ease::outQuad});
-                                 }});
-            }});
-        }
+        swipeHint(0);
         // Only on the first two visits of a run.
         if (g.werbecounter >= 3) return;
-        g.timer(5000, [w = weak()] {
-            if (auto x = w.lock()) x->tapHint();
-        }, 3);
+        scope.every(5000, [this] { tapHint(0); }, 3);
     }
 
-    void tapHint() {
-        auto arrow = get("taparrow");
-        if (!arrow) return;
-        auto step = [w = weak()](auto&& self, int n) -> void {
-            auto x = w.lock();
-            auto a = x ? x->get("taparrow") : nullptr;
-            if (!a) return;
-            auto next = [self, n] { self(self, n + 1); };
-            switch (n) {
-                case 0: x->g.transition(*a, {{"alpha", 1}}, {.timeMs = 220, .delayMs = 1330, .easing = ease::inQuad, .onComplete = next}); break;
-                case 1: x->g.transitionBy(*a, {{"x", 16}, {"y", 16}}, {.timeMs = 900, .delayMs = 20, .easing = ease::inOutQuad, .onComplete = next}); break;
-                case 2: x->g.transitionBy(*a, {{"x", -16}, {"y", -16}}, {.timeMs = 900, .delayMs = 1, .easing = ease::inOutQuad, .onComplete = next}); break;
-                case 3: x->g.transition(*a, {{"alpha", 0}}, {.timeMs = 220, .delayMs = 20, .easing = ease::outQuad}); break;
-                default: break;
-            }
-        };
-        step(step, 0);
+    void swipeHint(int step) {
+        auto h = get("helphand1");
+        if (!h) return;
+        auto next = [this, step] { swipeHint(step + 1); };
+        switch (step) {
+            case 0: scope.tween(*h, {{"alpha", 1}}, {.timeMs = 220, .easing = ease::inQuad, .onComplete = next}); break;
+            case 1: scope.tween(*h, {{"x", g.layout.W * 0.27f}}, {.timeMs = 900, .easing = ease::outQuad, .onComplete = next}); break;
+            case 2: scope.tween(*h, {{"alpha", 0}}, {.timeMs = 200, .easing = ease::outQuad}); break;
+            default: break;
+        }
+    }
+
+    // The tap hint: the arrow fades in, taps twice, fades out.
+    void tapHint(int step) {
+        auto a = get("taparrow");
+        if (!a) return;
+        auto next = [this, step] { tapHint(step + 1); };
+        switch (step) {
+            case 0: scope.tween(*a, {{"alpha", 1}}, {.timeMs = 220, .delayMs = 1330, .easing = ease::inQuad, .onComplete = next}); break;
+            case 1: scope.tweenBy(*a, {{"x", 16}, {"y", 16}}, {.timeMs = 900, .delayMs = 20, .easing = ease::inOutQuad, .onComplete = next}); break;
+            case 2: scope.tweenBy(*a, {{"x", -16}, {"y", -16}}, {.timeMs = 900, .delayMs = 1, .easing = ease::inOutQuad, .onComplete = next}); break;
+            case 3: scope.tween(*a, {{"alpha", 0}}, {.timeMs = 220, .delayMs = 20, .easing = ease::outQuad}); break;
+            default: break;
+        }
     }
 };
 
@@ -459,12 +443,8 @@ void installAmbience(MainMenuScene& menu) {
     x->buildHints(*gui);
 
     menu.onShown["ambience"] = [x] {
-        x->g.timer(4500, [w = x->weak()] {
-            if (auto y = w.lock()) y->createBubble();
-        }, 5);
-        x->g.timer(2600, [w = x->weak()] {
-            if (auto y = w.lock()) y->showHints();
-        });
+        x->scope.every(4500, [y = x.get()] { y->createBubble(); }, 5);
+        x->scope.after(2600, [y = x.get()] { y->showHints(); });
     };
 }
 

@@ -22,9 +22,8 @@ constexpr const char* kVideo = eng::AdNetwork::kRewardedVideo;
 struct Extras : MenuPart<Extras> {
     explicit Extras(MainMenuScene& menu) : MenuPart(menu) {}
 
-    // The poll is not stashed: the menu's own hide step cancels it.
-    eng::TimerHandle poll;
-    eng::FrameListeners::Id rewardCheck = 0;
+    // The video poll and the per-frame reward check: not stashed, the menu's own hide step stops them.
+    eng::Scope polling{g.engine.timers, g.engine.transitions, g.engine.frameListeners};
 
     eng::AdNetwork* ads() const { return g.adNetwork ? g.adNetwork : g.services.adNetwork; }
 
@@ -54,9 +53,7 @@ struct Extras : MenuPart<Extras> {
         if (star >= 0) gui.insertAt(static_cast<size_t>(star + 1), bomb);
         m.data.gfx["magicdustbomb"] = bomb;
 
-        m.buttonActions["reward"] = [w = weak()](eng::DisplayObject&) {
-            if (auto x = w.lock()) x->pressReward();
-        };
+        m.buttonActions["reward"] = scope.guard([this](eng::DisplayObject&) { pressReward(); });
     }
 
     void setReady(bool ready) {
@@ -81,23 +78,11 @@ struct Extras : MenuPart<Extras> {
         later(20, [](Extras& x) {
             if (!x.g.initcheckads) x.initAds();
         });
-        poll = g.engine.timers.performWithDelay(
-            kPollMs,
-            [w = weak()] {
-                if (auto x = w.lock()) x->pollRewardedVideo();
-            },
-            eng::Timers::kForever);
-        rewardCheck = g.engine.frameListeners.add([w = weak()](double) {
-            if (auto x = w.lock()) x->checkReward();
-        });
+        polling.every(kPollMs, [this] { pollRewardedVideo(); });
+        polling.onFrame([this](double) { checkReward(); });
     }
 
-    void stopReward() {
-        g.engine.timers.cancel(poll);
-        poll = {};
-        if (rewardCheck) g.engine.frameListeners.remove(rewardCheck);
-        rewardCheck = 0;
-    }
+    void stopReward() { polling.clear(); }
 
     void pollRewardedVideo() {
         if (!g.initcheckads) initAds();
@@ -190,15 +175,11 @@ struct Extras : MenuPart<Extras> {
             c.y = L.H + 0.3f * L.soY - 32;
         });
 
-        m.buttonActions["howto"] = [w = weak()](eng::DisplayObject&) {
-            if (auto x = w.lock()) x->openHowTo();
-        };
-        m.buttonActions["cancelhowto"] = [w = weak()](eng::DisplayObject&) {
-            auto x = w.lock();
-            if (!x) return;
-            x->m.playClick();
-            x->closeHowTo();
-        };
+        m.buttonActions["howto"] = scope.guard([this](eng::DisplayObject&) { openHowTo(); });
+        m.buttonActions["cancelhowto"] = scope.guard([this](eng::DisplayObject&) {
+            m.playClick();
+            closeHowTo();
+        });
     }
 
     // The picture is 570 by 360; where the screen shows more, four strips in the colour of its dimmed edge
@@ -248,64 +229,59 @@ struct Extras : MenuPart<Extras> {
         // Closed while still fading in: the strips turn around with the picture.
         g.engine.transitions.cancel(shadeFade);
         shade->isVisible = true;
-        shadeFade = g.transition(*shade, {{"alpha", to}}, {.timeMs = 240, .easing = to > 0 ? ease::outQuad : ease::inQuad,
-                                               .onComplete = [w = weak(), to] {
-                                                   auto x = w.lock();
-                                                   if (!x || to > 0) return;
-                                                   if (auto s = x->get("howtoshade")) s->isVisible = false;
-                                               }});
+        shadeFade = scope.tween(*shade, {{"alpha", to}}, {.timeMs = 240, .easing = to > 0 ? ease::outQuad : ease::inQuad,
+                                                          .onComplete = [this, to] {
+                                                              if (to > 0) return;
+                                                              if (auto s = get("howtoshade")) s->isVisible = false;
+                                                          }});
     }
 
     void openHowTo() {
         g.state.buttonsactive = 0;
         g.state.returnTo = "mainmenu";
-        howtoDialog = g.openDialog("howto", [w = weak()] {
-            if (auto x = w.lock()) x->closeHowTo();
-        });
+        howtoDialog = g.openDialog("howto", scope.guard([this] { closeHowTo(); }));
         m.playClick();
-        later(2, [](Extras& x) {
-            auto screen = x.get("howtoscreen");
-            if (!screen || !x.g.dialogs.contains(x.howtoDialog)) return;
-            screen->isVisible = true;
-            x.fadeShade(1);
-            x.howtoFade = x.g.transition(*screen, {{"alpha", 1}},
-                           {.timeMs = 240, .easing = ease::outQuad, .onComplete = [w = x.weak()] {
-                                auto y = w.lock();
-                                if (!y) return;
-                                if (auto close = y->get("cancelhowto")) {
-                                    close->isVisible = true;
-                                    close->alpha = 1;
-                                }
-                                y->g.state.buttonsactive = 1;
-                            }});
-        });
+        later(2, [](Extras& x) { x.fadeInHowTo(); });
+    }
+
+    void fadeInHowTo() {
+        auto screen = get("howtoscreen");
+        if (!screen || !g.dialogs.contains(howtoDialog)) return;
+        screen->isVisible = true;
+        fadeShade(1);
+        howtoFade = scope.tween(*screen, {{"alpha", 1}}, {.timeMs = 240, .easing = ease::outQuad, .onComplete = [this] {
+                                    if (auto close = get("cancelhowto")) {
+                                        close->isVisible = true;
+                                        close->alpha = 1;
+                                    }
+                                    g.state.buttonsactive = 1;
+                                }});
     }
 
     void closeHowTo() {
         g.state.buttonsactive = 0;
         g.state.returnTo = "nil";
         g.dialogs.closing(howtoDialog);
-        later(2, [](Extras& x) {
-            // Closed while still fading in: the fade turns around from where it stands.
-            x.g.engine.transitions.cancel(x.howtoFade);
-            if (auto close = x.get("cancelhowto")) {
-                close->alpha = 0;
-                close->isVisible = false;
-            }
-            auto screen = x.get("howtoscreen");
-            x.fadeShade(0);
-            if (!screen) {
-                x.closedHowTo();
-                return;
-            }
-            x.g.transition(*screen, {{"alpha", 0}},
-                           {.timeMs = 240, .easing = ease::inQuad, .onComplete = [w = x.weak()] {
-                                auto y = w.lock();
-                                if (!y) return;
-                                if (auto s = y->get("howtoscreen")) s->isVisible = false;
-                                y->closedHowTo();
-                            }});
-        });
+        later(2, [](Extras& x) { x.fadeOutHowTo(); });
+    }
+
+    void fadeOutHowTo() {
+        // Closed while still fading in: the fade turns around from where it stands.
+        g.engine.transitions.cancel(howtoFade);
+        if (auto close = get("cancelhowto")) {
+            close->alpha = 0;
+            close->isVisible = false;
+        }
+        auto screen = get("howtoscreen");
+        fadeShade(0);
+        if (!screen) {
+            closedHowTo();
+            return;
+        }
+        scope.tween(*screen, {{"alpha", 0}}, {.timeMs = 240, .easing = ease::inQuad, .onComplete = [this] {
+                        if (auto s = get("howtoscreen")) s->isVisible = false;
+                        closedHowTo();
+                    }});
     }
 
     void closedHowTo() {
@@ -329,9 +305,7 @@ void installRewardAndHowto(MainMenuScene& menu) {
 
     // The scene's steps own the visit's state; installing again replaces them.
     menu.onShown["reward"] = [x] { x->startReward(); };
-    menu.onCreditStars = [w = std::weak_ptr<Extras>(x)](int stars) {
-        if (auto e = w.lock()) e->creditStars(stars);
-    };
+    menu.onCreditStars = x->scope.guard([e = x.get()](int stars) { e->creditStars(stars); });
     menu.onHiding["reward"] = [x] { x->stopReward(); };
 }
 

@@ -10,6 +10,7 @@
 #include "game/shell/images.h"
 #include "game/shell/language_image.h"
 #include "game/shell/languages.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -80,16 +81,17 @@ const LockTexts kLockTexts[] = {
 
 
 // The panel's own state; the menu's button actions hold it, callbacks only look at it.
-struct Panel : std::enable_shared_from_this<Panel> {
+struct Panel {
     MainMenuScene& menu;
     Game& game;
     bool busy = false;  // set while the panel fades in or out
     DialogStack::Id dialog = 0;    // the panel's entry on the dialog stack while it is open or closing
     bool closeWhenOpened = false;  // the back key came while it was still fading in
 
-    explicit Panel(MainMenuScene& m) : menu(m), game(m.game) {}
+    // Its tweens and timers, and the alerts', dialog's and sound's callbacks, reach it only while it lives.
+    SceneScope scope{game.engine, game.timerStash, game.transitionStash};
 
-    std::weak_ptr<Panel> weak() { return weak_from_this(); }
+    explicit Panel(MainMenuScene& m) : menu(m), game(m.game) {}
     eng::Group* group() const { return menu.data.group("settings"); }
     bool isOpen() const {
         auto* g = group();
@@ -103,38 +105,33 @@ struct Panel : std::enable_shared_from_this<Panel> {
         busy = true;
         menu.playClick();
         game.state.buttonsactive = 0;
-        auto self = weak();
         if (panel->alpha == 0) {
             panel->isVisible = true;
             game.state.returnTo = "mainmenu";
-            dialog = game.openDialog("settings", [self] {
-                if (auto p = self.lock()) p->closeByKey();
-            });
-            game.transition(*panel, {{"alpha", 1}},
-                            {.timeMs = 300, .easing = ease::inQuad, .onComplete = [self] {
-                                 auto p = self.lock();
-                                 if (!p) return;
-                                 p->game.state.buttonsactive = 1;
-                                 p->busy = false;
-                                 if (p->closeWhenOpened) {
-                                     p->closeWhenOpened = false;
-                                     p->toggleSettings();
-                                 }
-                             }});
+            dialog = game.openDialog("settings", scope.guard([this] { closeByKey(); }));
+            scope.tween(*panel, {{"alpha", 1}}, {.timeMs = 300, .easing = ease::inQuad, .onComplete = [this] { opened(); }});
         } else {
             game.dialogs.closing(dialog);
-            game.transition(*panel, {{"alpha", 0}},
-                            {.timeMs = 300, .easing = ease::inQuad, .onComplete = [self] {
-                                 auto p = self.lock();
-                                 if (!p) return;
-                                 if (auto* g = p->group()) g->isVisible = false;
-                                 p->game.state.buttonsactive = 1;
-                                 p->busy = false;
-                                 p->game.state.returnTo = "nil";
-                                 p->game.dialogs.remove(p->dialog);
-                                 p->dialog = 0;
-                             }});
+            scope.tween(*panel, {{"alpha", 0}}, {.timeMs = 300, .easing = ease::inQuad, .onComplete = [this] { closed(); }});
         }
+    }
+
+    void opened() {
+        game.state.buttonsactive = 1;
+        busy = false;
+        if (closeWhenOpened) {
+            closeWhenOpened = false;
+            toggleSettings();
+        }
+    }
+
+    void closed() {
+        if (auto* g = group()) g->isVisible = false;
+        game.state.buttonsactive = 1;
+        busy = false;
+        game.state.returnTo = "nil";
+        game.dialogs.remove(dialog);
+        dialog = 0;
     }
 
     // The back key: closes the panel, or right after it has faded in if it is still opening.
@@ -149,16 +146,12 @@ struct Panel : std::enable_shared_from_this<Panel> {
         game.state.musicon = on ? 1 : 0;
         auto ring = menu.data.get("animsel2");
         auto target = menu.data.get(on ? "btn_soundon" : "btn_soundoff");
-        auto self = weak();
-        auto openGate = [self] {
-            if (auto p = self.lock()) p->game.state.buttonsactive = 1;
-        };
+        auto openGate = [this] { game.state.buttonsactive = 1; };
         if (!ring || !target) {
             openGate();
             return;
         }
-        game.transition(*ring, {{"x", target->x}},
-                        {.timeMs = 300, .easing = ease::linear, .onComplete = openGate});
+        scope.tween(*ring, {{"x", target->x}}, {.timeMs = 300, .easing = ease::linear, .onComplete = openGate});
     }
 
     void resetStars() {
@@ -168,22 +161,19 @@ struct Panel : std::enable_shared_from_this<Panel> {
             return;
         }
         const ResetTexts& t = resetTexts(game.textlanguage);
-        auto self = weak();
-        openAlert([self, &t] {
-            auto p = self.lock();
-            if (!p) return;
+        openAlert([this, &t] {
             // A cancel (the back key) declines, like the first button.
-            p->game.showAlert("resetquestion", t.title, t.message, {t.no, t.yes}, [self](const eng::AlertEvent& ev) {
-                auto p = self.lock();
-                if (p && ev.action == "clicked" && ev.index == 2) p->confirmReset();
-            });
-            p->game.state.buttonsactive = 1;
+            game.showAlert("resetquestion", t.title, t.message, {t.no, t.yes},
+                           scope.guard([this](const eng::AlertEvent& ev) {
+                               if (ev.action == "clicked" && ev.index == 2) confirmReset();
+                           }));
+            game.state.buttonsactive = 1;
         });
     }
 
     // The finger that asked for an alert is still lifting: the router would hand its tap to the
     // alert's button under it. The alert opens on the next frame instead.
-    void openAlert(std::function<void()> open) { game.timer(1, std::move(open)); }
+    void openAlert(std::function<void()> open) { scope.after(1, std::move(open)); }
 
     void confirmReset() {
         game.state.starcounter = 0;
@@ -199,13 +189,10 @@ struct Panel : std::enable_shared_from_this<Panel> {
         auto* audio = game.services.audio;
         if (audio) audio->stop(kClickChannel);
         game.state.returnTo = "mainmenu";
-        auto self = weak();
-        auto open = [self] {
-            auto p = self.lock();
-            if (!p) return;
-            if (p->menu.prompts.showratingpopup) p->menu.prompts.showratingpopup(p->menu.view());
-            p->game.state.buttonsactive = 1;
-        };
+        auto open = scope.guard([this] {
+            if (menu.prompts.showratingpopup) menu.prompts.showratingpopup(menu.view());
+            game.state.buttonsactive = 1;
+        });
         if (!audio || !menu.data.loaded("click")) {
             open();
             return;
@@ -225,18 +212,13 @@ struct Panel : std::enable_shared_from_this<Panel> {
         }
         if (!game.services.alerts) return;
         const LockTexts& t = lockTexts(game.textlanguage);
-        auto self = weak();
-        openAlert([self, &t] {
-            auto p = self.lock();
-            if (!p) return;
-            p->game.showAlert("lockalert", t.title, t.message, {t.ok}, [self](const eng::AlertEvent&) {
-                auto p = self.lock();
-                if (!p) return;
-                p->game.state.buttonsactive = 1;
-                // No wash was started: the back key is the menu's own again.
-                p->game.state.returnTo = "nil";
-                if (auto a = p->menu.data.get("helparrow")) a->isVisible = false;
-            });
+        openAlert([this, &t] {
+            game.showAlert("lockalert", t.title, t.message, {t.ok}, scope.guard([this](const eng::AlertEvent&) {
+                               game.state.buttonsactive = 1;
+                               // No wash was started: the back key is the menu's own again.
+                               game.state.returnTo = "nil";
+                               if (auto a = menu.data.get("helparrow")) a->isVisible = false;
+                           }));
         });
     }
 
@@ -244,26 +226,20 @@ struct Panel : std::enable_shared_from_this<Panel> {
     void spin(const eng::Ref<eng::DisplayObject>& ref, float from, float turn, double ms) {
         auto o = ref.lock();
         if (!o) return;
-        auto self = weak();
-        game.transition(*o, {{"rotation", o->rotation + turn}},
-                        {.timeMs = ms, .onComplete = [self, ref, from, turn, ms] {
-                             auto p = self.lock();
-                             auto obj = ref.lock();
-                             if (!p || !obj) return;
-                             obj->rotation = from;
-                             p->spin(ref, from, turn, ms);
-                         }});
+        scope.tween(*o, {{"rotation", o->rotation + turn}}, {.timeMs = ms, .onComplete = [this, ref, from, turn, ms] {
+                        auto obj = ref.lock();
+                        if (!obj) return;
+                        obj->rotation = from;
+                        spin(ref, from, turn, ms);
+                    }});
     }
 
     void pulse(bool out) {
         auto arrow = menu.data.get("helparrow");
         if (!arrow) return;
-        auto self = weak();
         const float home = game.layout.W * 0.8f - game.layout.soX;
-        game.transition(*arrow, {{"xScale", out ? 0.8f : 1.f}, {"x", home + (out ? 16.f : 0.f)}},
-                        {.timeMs = 1000, .easing = ease::inOutQuad, .onComplete = [self, out] {
-                             if (auto p = self.lock()) p->pulse(!out);
-                         }});
+        scope.tween(*arrow, {{"xScale", out ? 0.8f : 1.f}, {"x", home + (out ? 16.f : 0.f)}},
+                    {.timeMs = 1000, .easing = ease::inOutQuad, .onComplete = [this, out] { pulse(!out); }});
     }
 };
 
