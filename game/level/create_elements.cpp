@@ -119,7 +119,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     auto above = sceneView.make<eng::Group>();
     above->name = "aboveall";
     al_groups.aboveall = above;
-    installAquarium(*this);
+    aquarium = installAquarium(*this);
     installShows(*this);
     scenery.butterflyRest();
     if (auto s = al_gfx.Dragon_dirt1.lock()) s->toFront();

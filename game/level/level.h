@@ -23,6 +23,7 @@
 
 namespace cw {
 
+class Aquarium;
 class Magnifier;
 class Shows;
 
@@ -157,6 +158,8 @@ public:
     Toolbox tools{*this};
     // Tool 5, the magnifier with its snapshot and alien bugs (game/level/magnifier/).
     std::shared_ptr<Magnifier> magnifier;
+    // Show 13, the water with its fish (game/level/aquarium/).
+    std::shared_ptr<Aquarium> aquarium;
     // Special actions: buttons 11 to 15 hand their number here (the launch: prices, refusal, locks).
     std::function<void(int saNumber)> specialActionHook;
     // The shows the launch starts, by button number: 11 moveDragon, 12 ShowBalloons, 13 StartAquarium,

@@ -122,8 +122,8 @@ nlohmann::json magnifierDump(const Magnifier* m) {
     using nlohmann::json;
     if (!m) return nullptr;
     json bugs = json::array();
-    for (auto& r : m->alienbugs) {
-        auto b = r.lock();
+    for (auto& bug : m->alienbugs) {
+        auto b = bug.sprite.lock();
         if (!b) {
             bugs.push_back(nullptr);
             continue;
@@ -132,9 +132,9 @@ nlohmann::json magnifierDump(const Magnifier* m) {
         // Its home point on screen with the glass where it stands now.
         eng::Vec2 home = p;
         if (auto* pic = b->parent())
-            home = pic->localToContent(float(b->field("originalX")), float(b->field("originalY")));
+            home = pic->localToContent(bug.originalX, bug.originalY);
         bugs.push_back({{"x", p.x}, {"y", p.y}, {"homex", home.x}, {"homey", home.y}, {"visible", b->isVisible}, {"alpha", b->alpha},
-                        {"found", b->field("isActive") == 0}, {"sequence", b->sequence()}});
+                        {"found", !bug.isActive}, {"sequence", b->sequence()}});
     }
     auto pic = m->lupenscreenshot.lock();
     auto shot = m->screenshotimg.lock();

@@ -250,7 +250,7 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
             bar.toggletoolbar();
         } else if (name == "bug") {
             // A bug already found is still fading out: it counts once.
-            if (magnifier && e.target->field("isActive") != 0) magnifier->removethisbug(*e.target);
+            if (magnifier && magnifier->isActive(*e.target)) magnifier->removethisbug(*e.target);
         } else {
             tools.brush.popBubble(*e.target);
         }

@@ -8,15 +8,9 @@
 namespace cw {
 namespace {
 constexpr float kFishScale[Aquarium::kFish] = {0.9f, 1, 1, 1, 0.8f};
-
-// Callbacks reach the show only while it is still there.
-template <class F>
-std::function<void()> live(const std::weak_ptr<Aquarium>& w, F f) {
-    return [w, f] {
-        if (auto a = w.lock()) f(*a);
-    };
-}
 }  // namespace
+
+Aquarium::Aquarium(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
 
 // A fish's width: its frame at the group's size (the bubbles do not count).
 float Aquarium::fishWidth(const eng::Group& g) const { return 64 * std::abs(g.yScale); }
@@ -34,11 +28,7 @@ void Aquarium::build(eng::Group& above) {
     over->y = 0.5f * H + hgt;
     over->isVisible = false;
     over->alpha = 0;
-    std::weak_ptr<Aquarium> self = weak_from_this();
-    over->onTouch = [self](eng::TouchEvent& e) {
-        auto a = self.lock();
-        return a ? a->ELcatch(e) : true;
-    };
+    over->onTouch = scope_.guard(true, [this](eng::TouchEvent& e) { return ELcatch(e); });
     fillwater = over;
 
     // The texture's scale keeps its tiles square on a non-square rectangle.
@@ -91,14 +81,15 @@ void Aquarium::build(eng::Group& above) {
         {.name = "swim2_turbo", .frames = {6, 7, 8, 7}, .timeMs = 200, .loopCount = 0},
     };
     const bool firstWay = L.rnd(1, 2) == 1;
-    startseq = {firstWay ? "swim1" : "swim2", "swim1", firstWay ? "swim2" : "swim1", "swim2",
-                firstWay ? "swim1" : "swim2"};
+    const char* starts[kFish] = {firstWay ? "swim1" : "swim2", "swim1", firstWay ? "swim2" : "swim1", "swim2",
+                                 firstWay ? "swim1" : "swim2"};
     for (int i = 0; i < kFish; ++i) {
+        Fish& f = fish[size_t(i)];
+        f.startseq = starts[i];
+        f.willberemoved = false;
+        f.size = kFishScale[i];
         auto g = above.make<eng::Group>();
         g->name = "fish" + std::to_string(i + 1);
-        g->fields["willberemoved"] = 0;
-        g->fields["index"] = i + 1;
-        size_[size_t(i)] = kFishScale[i];
         g->xScale = g->yScale = kFishScale[i];
         g->isVisible = false;
         g->alpha = 0;
@@ -106,34 +97,30 @@ void Aquarium::build(eng::Group& above) {
         e->absolutePosition = true;
         e->x = -32;
         e->stop();
-        bubbles[size_t(i)] = e;
+        f.bubbles = e;
         auto s = g->make<eng::Sprite>(fishsheet, seqs);
-        s->setSequence(startseq[size_t(i)]);
+        s->setSequence(f.startseq);
         s->isVisible = false;
         s->alpha = 0;
-        fishes[size_t(i)] = s;
-        g->onTouch = [self](eng::TouchEvent& ev) {
-            auto a = self.lock();
-            return a ? a->FishListener(ev) : true;
-        };
+        f.sprite = s;
+        g->onTouch = scope_.guard(true, [this, i](eng::TouchEvent& ev) { return FishListener(i, ev); });
         g->y = H * float(i == 4 ? L.rnd(4, 6) : L.rnd(3, 7)) / 10;
         g->x = offRight(*g);
-        fishgroups[size_t(i)] = g;
-        L.timer(L.rnd(1, 3000), live(self, [i](Aquarium& aq) { aq.bob(i, true); }));
+        f.group = g;
+        scope_.after(L.rnd(1, 3000), [this, i] { bob(i, true); });
     }
 }
 
 void Aquarium::bob(int i, bool down) {
-    auto g = fishgroups[size_t(i)].lock();
+    auto g = fish[size_t(i)].group.lock();
     if (!g) return;
     const float H = L.h.H, soY = L.h.soY;
     if (g->y < soY - 32) g->y = 64;
     if (g->y > H - soY + 32) g->y = H - 64;
     const float d = float(L.rnd(4, 64)) * (down ? 1.0f : -1.0f);
-    L.tweenBy(*g, {{"y", d}},
-              {.timeMs = double(L.rnd(2000, 3000)), .delayMs = 1, .easing = eng::easing::inOutQuad,
-               .tag = "yfish" + std::to_string(i + 1),
-               .onComplete = live(weak_from_this(), [i, down](Aquarium& aq) { aq.bob(i, !down); })});
+    scope_.tweenBy(*g, {{"y", d}},
+                   {.timeMs = double(L.rnd(2000, 3000)), .delayMs = 1, .easing = eng::easing::inOutQuad,
+                    .tag = "yfish" + std::to_string(i + 1), .onComplete = [this, i, down] { bob(i, !down); }});
 }
 
 void Aquarium::StartAquarium() {
@@ -147,47 +134,45 @@ void Aquarium::StartAquarium() {
     over->alpha = 1;
     f1->alpha = 0.2f;
     f2->alpha = 1;
-    auto self = weak_from_this();
     auto rise = [&](eng::DisplayObject& o, float height, std::function<void()> done) {
-        L.tweenBy(o, {{"y", -height}},
-                  {.timeMs = kRiseMs, .delayMs = kRiseDelayMs, .easing = eng::easing::outQuad,
-                   .onComplete = std::move(done)});
+        scope_.tweenBy(o, {{"y", -height}},
+                       {.timeMs = kRiseMs, .delayMs = kRiseDelayMs, .easing = eng::easing::outQuad,
+                        .onComplete = std::move(done)});
     };
-    rise(*f1, f1->height, live(self, [](Aquarium& aq) {
-             if (auto algae = aq.L.rig.dirtlayers[2].lock())
-                 aq.L.tween(*algae, {{"alpha", 1}}, {.timeMs = kAlgaeFadeMs});
-         }));
+    rise(*f1, f1->height, [this] {
+        if (auto algae = L.rig.dirtlayers[2].lock()) scope_.tween(*algae, {{"alpha", 1}}, {.timeMs = kAlgaeFadeMs});
+    });
     rise(*f2, f2->height, {});
-    rise(*over, over->height, live(self, [](Aquarium& aq) { aq.release(); }));
+    rise(*over, over->height, [this] { release(); });
 }
 
 void Aquarium::release() {
-    for (int i = 0; i < kFish; ++i) {
-        auto s = fishes[size_t(i)].lock();
-        auto g = fishgroups[size_t(i)].lock();
-        if (!s || !g) continue;
-        s->setSequence(startseq[size_t(i)]);
+    for (auto& f : fish) {
+        auto s = f.sprite.lock();
+        if (!s || !f.group.lock()) continue;
+        s->setSequence(f.startseq);
         s->play();
-        g->fields["willberemoved"] = 0;
-        g->fields["index"] = i + 1;
+        f.willberemoved = false;
     }
     const bool twoLeft = L.rnd(1, 2) == 1;
     for (int i = 0; i < kFish; ++i) {
-        startsLeft_[size_t(i)] = twoLeft ? i <= 1 : i >= 3;
-        auto g = fishgroups[size_t(i)].lock();
+        Fish& f = fish[size_t(i)];
+        f.startsLeft = twoLeft ? i <= 1 : i >= 3;
+        auto g = f.group.lock();
         if (!g) continue;
-        g->x = startsLeft_[size_t(i)] ? offLeft(*g) : offRight(*g);
+        g->x = f.startsLeft ? offLeft(*g) : offRight(*g);
     }
     for (int i = 0; i < kFish; ++i) {
-        auto g = fishgroups[size_t(i)].lock();
-        auto s = fishes[size_t(i)].lock();
+        Fish& f = fish[size_t(i)];
+        auto g = f.group.lock();
+        auto s = f.sprite.lock();
         if (g) g->alpha = 1, g->isVisible = true;
         if (s) s->alpha = 1, s->isVisible = true;
-        if (auto e = bubbles[size_t(i)].lock()) e->isVisible = true;
+        if (auto e = f.bubbles.lock()) e->isVisible = true;
         L.h.engine.transitions.cancelTag("fish" + std::to_string(i + 1));
     }
-    for (auto& r : bubbles)
-        if (auto e = r.lock()) e->start();
+    for (auto& f : fish)
+        if (auto e = f.bubbles.lock()) e->start();
     for (int i = 0; i < kFish; ++i) swimLeg(i, true, true);
     layer();
 }
@@ -201,60 +186,60 @@ void Aquarium::layer() {
         if (auto o = ref.lock()) order.push_back(o);
     };
     add(fillwater);
-    add(fishgroups[4]);
-    add(fishgroups[0]);
+    add(fish[4].group);
+    add(fish[0].group);
     add(fillwater2);
-    add(fishgroups[1]);
-    add(fishgroups[2]);
-    add(fishgroups[3]);
+    add(fish[1].group);
+    add(fish[2].group);
+    add(fish[3].group);
     add(fillwater1);
     for (size_t k = 0; k < order.size(); ++k) above->insertAt(k, order[k]);
 }
 
 void Aquarium::swimLeg(int i, bool outward, bool first) {
     if (!L.safecheck) return;
-    auto g = fishgroups[size_t(i)].lock();
+    Fish& f = fish[size_t(i)];
+    auto g = f.group.lock();
     if (!g) return;
     // Outward legs head away from the starting side.
-    const bool toRight = outward == startsLeft_[size_t(i)];
-    g->xScale = toRight ? -size_[size_t(i)] : size_[size_t(i)];
-    if (auto e = bubbles[size_t(i)].lock()) e->stop();
+    const bool toRight = outward == f.startsLeft;
+    g->xScale = toRight ? -f.size : f.size;
+    if (auto e = f.bubbles.lock()) e->stop();
     const double T = L.rnd(7000, 18000);
     const double delay = first && (i == 2 || i == 3) ? L.rnd(500, 2500) : L.rnd(2, 500);
     const std::string tag = "fish" + std::to_string(i + 1);
-    auto self = weak_from_this();
-    L.tween(*g, {{"x", toRight ? offRight(*g) : offLeft(*g)}},
-            {.timeMs = T, .delayMs = delay, .tag = tag, .onComplete = live(self, [i, outward](Aquarium& aq) {
-                 if (outward) {
-                     aq.swimLeg(i, false, false);
-                     return;
-                 }
-                 auto fg = aq.fishgroups[size_t(i)].lock();
-                 if (fg && fg->isVisible && aq.L.safecheck) aq.swimLeg(i, true, false);
-             })});
+    scope_.tween(*g, {{"x", toRight ? offRight(*g) : offLeft(*g)}},
+                 {.timeMs = T, .delayMs = delay, .tag = tag, .onComplete = [this, i, outward] {
+                      if (outward) {
+                          swimLeg(i, false, false);
+                          return;
+                      }
+                      auto fg = fish[size_t(i)].group.lock();
+                      if (fg && fg->isVisible && L.safecheck) swimLeg(i, true, false);
+                  }});
     const double burstAt = delay + T * double(L.rnd(2, 8)) / 10;
-    L.timer(burstAt, live(self, [i](Aquarium& aq) {
-                auto fg = aq.fishgroups[size_t(i)].lock();
-                // A fish that has fled makes no more bubbles.
-                if (!fg || fg->field("willberemoved") != 0) return;
-                auto e = aq.bubbles[size_t(i)].lock();
-                if (e) e->start();
-                aq.L.h.audio.stop(21);
-                aq.L.play("action13", 21);
-                aq.L.timer(aq.L.rnd(800, 1998), [w = std::weak_ptr<eng::Emitter>(e)] {
-                    if (auto b = w.lock()) b->stop();
-                });
-            }));
+    scope_.after(burstAt, [this, i] {
+        Fish& f = fish[size_t(i)];
+        // A fish that has fled makes no more bubbles.
+        if (!f.group.lock() || f.willberemoved) return;
+        auto e = f.bubbles.lock();
+        if (e) e->start();
+        L.h.audio.stop(21);
+        L.play("action13", 21);
+        scope_.after(L.rnd(800, 1998), [w = std::weak_ptr<eng::Emitter>(e)] {
+            if (auto b = w.lock()) b->stop();
+        });
+    });
 }
 
-bool Aquarium::FishListener(eng::TouchEvent& e) {
+bool Aquarium::FishListener(int i, eng::TouchEvent& e) {
     auto& router = L.h.engine.touch;
     if (e.phase == eng::TouchPhase::Began) {
         router.setFocus(e.target, e.id);
-        auto* g = dynamic_cast<eng::Group*>(e.target);
-        if (g && g->field("willberemoved") == 0) {
-            g->fields["willberemoved"] = 1;
-            removefish(*g);
+        Fish& f = fish[size_t(i)];
+        if (!f.willberemoved && dynamic_cast<eng::Group*>(e.target)) {
+            f.willberemoved = true;
+            removefish(i);
         } else {
             router.setFocus(nullptr, e.id);
         }
@@ -264,10 +249,11 @@ bool Aquarium::FishListener(eng::TouchEvent& e) {
     return true;
 }
 
-void Aquarium::removefish(eng::Group& g) {
-    const int n = int(g.field("index"));
-    if (n < 1 || n > kFish) return;
-    auto s = fishes[size_t(n - 1)].lock();
+void Aquarium::removefish(int i) {
+    if (i < 0 || i >= kFish) return;
+    auto g = fish[size_t(i)].group.lock();
+    if (!g) return;
+    auto s = fish[size_t(i)].sprite.lock();
     if (s) {
         s->setSequence(s->sequence() == "swim1" ? "swim1_turbo" : "swim2_turbo");
         s->play();
@@ -275,37 +261,39 @@ void Aquarium::removefish(eng::Group& g) {
     L.h.audio.stop(28);
     L.h.audio.setVolume(0.3f, 28);
     L.play("alienbug", 28);
-    L.h.engine.transitions.cancelTag("fish" + std::to_string(n));
-    const float to = g.xScale > 0 ? L.h.soX - fishWidth(g) / 2 : L.h.W - L.h.soX + fishWidth(g) / 2;
-    auto self = weak_from_this();
-    L.tween(g, {{"x", to}}, {.timeMs = double(L.rnd(820, 1680)), .onComplete = live(self, [n](Aquarium& aq) {
-                                 if (auto sp = aq.fishes[size_t(n - 1)].lock()) sp->isVisible = false;
-                                 // The water goes only when every fish has been touched and has left.
-                                 for (int k = 0; k < kFish; ++k) {
-                                     auto fg = aq.fishgroups[size_t(k)].lock();
-                                     auto sp = aq.fishes[size_t(k)].lock();
-                                     if (!fg || fg->field("willberemoved") == 0 || !sp || sp->isVisible) return;
-                                 }
-                                 if (aq.fillcheck) return;
-                                 aq.fillcheck = true;
-                                 for (auto& r : aq.bubbles)
-                                     if (auto e = r.lock()) e->isVisible = false;
-                                 aq.L.h.audio.stop(21);
-                                 aq.L.play("action13", 21);
-                                 aq.L.timer(kDrainSoundMs, [&a = aq.L] { a.h.audio.stop(21); });
-                                 auto drain = [&aq](eng::DisplayObject& o, std::function<void()> done) {
-                                     aq.L.tween(o, {{"y", aq.originalwaterfillpos}},
-                                                {.timeMs = kDrainMs, .delayMs = kDrainDelayMs,
-                                                 .easing = eng::easing::inQuad, .onComplete = std::move(done)});
-                                 };
-                                 if (auto f = aq.fillwater1.lock()) drain(*f, {});
-                                 if (auto f = aq.fillwater2.lock()) drain(*f, {});
-                                 if (auto f = aq.fillwater.lock())
-                                     drain(*f, live(aq.weak_from_this(), [](Aquarium& a) {
-                                               a.L.h.SpecialActionActive = false;
-                                               a.L.aquariumactive = false;
-                                           }));
-                             })});
+    L.h.engine.transitions.cancelTag("fish" + std::to_string(i + 1));
+    const float to = g->xScale > 0 ? L.h.soX - fishWidth(*g) / 2 : L.h.W - L.h.soX + fishWidth(*g) / 2;
+    scope_.tween(*g, {{"x", to}}, {.timeMs = double(L.rnd(820, 1680)), .onComplete = [this, i] {
+                                       if (auto sp = fish[size_t(i)].sprite.lock()) sp->isVisible = false;
+                                       // The water goes only when every fish has been touched and has left.
+                                       for (auto& f : fish) {
+                                           auto sp = f.sprite.lock();
+                                           if (!f.group.lock() || !f.willberemoved || !sp || sp->isVisible) return;
+                                       }
+                                       drain();
+                                   }});
+}
+
+void Aquarium::drain() {
+    if (fillcheck) return;
+    fillcheck = true;
+    for (auto& f : fish)
+        if (auto e = f.bubbles.lock()) e->isVisible = false;
+    L.h.audio.stop(21);
+    L.play("action13", 21);
+    scope_.after(kDrainSoundMs, [this] { L.h.audio.stop(21); });
+    auto down = [this](eng::DisplayObject& o, std::function<void()> done) {
+        scope_.tween(o, {{"y", originalwaterfillpos}},
+                     {.timeMs = kDrainMs, .delayMs = kDrainDelayMs, .easing = eng::easing::inQuad,
+                      .onComplete = std::move(done)});
+    };
+    if (auto f = fillwater1.lock()) down(*f, {});
+    if (auto f = fillwater2.lock()) down(*f, {});
+    if (auto f = fillwater.lock())
+        down(*f, [this] {
+            L.h.SpecialActionActive = false;
+            L.aquariumactive = false;
+        });
 }
 
 bool Aquarium::ELcatch(eng::TouchEvent& e) {

@@ -26,6 +26,8 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
+Dragon::Dragon(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
+
 float Dragon::parkedX() const { return L.h.soX - 128; }
 float Dragon::parkedY() const { return 0.36f * L.h.H - L.h.soY; }
 float Dragon::flightEndX() const { return L.h.W - L.h.soX + 128; }
@@ -65,16 +67,11 @@ void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJ
     head = skeleton->findBone("head");
     if (!head) throw std::runtime_error("the dragon has no bone \"head\"");
 
-    std::weak_ptr<Dragon> self = weak_from_this();
-    g->onTouch = [self](eng::TouchEvent& e) {
-        if (auto d = self.lock()) d->touch(e);
+    g->onTouch = scope_.guard(true, [this](eng::TouchEvent& e) {
+        touch(e);
         return true;
-    };
-    frameId_ = L.h.engine.frameListeners.add(
-        [self](double now) {
-            if (auto d = self.lock()) d->step(now);
-        },
-        this, eng::Liveness(alive_));
+    });
+    frameId_ = scope_.onFrame([this](double now) { step(now); }, this);
 
     if (fire) {
         addImageToskeletongroup(fire);
@@ -93,7 +90,7 @@ std::shared_ptr<eng::DisplayObject> Dragon::addImageToskeletongroup(std::shared_
 }
 
 void Dragon::removeSkeletonStuff() {
-    if (frameId_) L.h.engine.frameListeners.remove(frameId_);
+    if (frameId_) scope_.frames().remove(frameId_);
     frameId_ = 0;
     if (auto g = skeletongroup.lock()) {
         g->onTouch = nullptr;
@@ -122,7 +119,6 @@ void Dragon::moveDragon() {
         fire->toFront();
         firebreath = fire;
     }
-    std::weak_ptr<Dragon> self = weak_from_this();
     // From beyond the left edge to beyond the right edge of the screen of the moment, even if it changes
     // shape on the way.
     flight_ = 0;
@@ -135,20 +131,18 @@ void Dragon::moveDragon() {
                                            }
                                        },
                                        1);
-    L.tweenProps(eng::Liveness(g), {across},
-            {.timeMs = kFlightMs, .easing = eng::easing::linear, .onComplete = [self] {
-                 auto d = self.lock();
-                 if (!d) return;
-                 d->setFlying(false);
-                 if (auto g = d->skeletongroup.lock()) {
-                     g->x = d->parkedX();
-                     g->y = d->parkedY();
-                 }
-                 if (auto f = d->firebreath.lock()) f->stop();
-                 d->L.h.audio.stop(d->fireChannel_);
-                 d->L.h.SpecialActionActive = false;
-                 d->isActive_1 = false;
-             }});
+    // The property's getter and setter use the dragon: the scope stops the flight if the dragon goes first.
+    scope_.tween(eng::Liveness(g), {across}, {.timeMs = kFlightMs, .easing = eng::easing::linear, .onComplete = [this] {
+                     setFlying(false);
+                     if (auto grp = skeletongroup.lock()) {
+                         grp->x = parkedX();
+                         grp->y = parkedY();
+                     }
+                     if (auto f = firebreath.lock()) f->stop();
+                     L.h.audio.stop(fireChannel_);
+                     L.h.SpecialActionActive = false;
+                     isActive_1 = false;
+                 }});
     if (auto it = L.al_sounds.find("action11"); it != L.al_sounds.end()) {
         eng::PlayOptions o;
         o.channel = kFlightChannel;
@@ -185,13 +179,13 @@ bool Dragon::touch(const eng::TouchEvent& e) {
     L.h.audio.play(fireSound_, o);
     auto fadeOut = [&](eng::DisplayObject* layer, double ms) {
         if (layer && layer->alpha != 0)
-            L.tween(*layer, {{"alpha", 0}}, {.timeMs = ms, .easing = eng::easing::outQuad});
+            scope_.tween(*layer, {{"alpha", 0}}, {.timeMs = ms, .easing = eng::easing::outQuad});
     };
     for (auto& r : waterLayers_) fadeOut(r.lock().get(), kWaterLayerFadeMs);
     fadeOut(water1_.lock().get(), kWaterFillFadeMs);
     fadeOut(water2_.lock().get(), kWaterFillFadeMs);
     if (auto s = soot_.lock(); s && s->alpha == 0)
-        L.tween(*s, {{"alpha", 1}}, {.timeMs = kSootFadeMs, .easing = eng::easing::inOutQuad});
+        scope_.tween(*s, {{"alpha", 1}}, {.timeMs = kSootFadeMs, .easing = eng::easing::inOutQuad});
     return true;
 }
 

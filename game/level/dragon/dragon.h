@@ -9,6 +9,7 @@
 #include "engine/display/shapes.h"
 #include "engine/skeleton/skeleton.h"
 #include "game/shell/emitters.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -16,7 +17,7 @@ class Level;
 
 // Special show 11: a skeleton-animated dragon crosses above the car in 8 s. While a finger is on it, it
 // breathes fire: the car's water dries off and soot fades in, for tool 7 to wash off.
-class Dragon : public std::enable_shared_from_this<Dragon> {
+class Dragon {
 public:
     static constexpr const char* kSkeletonFile = "examples/dragon/dragon.json";
     static constexpr const char* kImageFolder = "examples/dragon/images/";
@@ -26,7 +27,7 @@ public:
     static constexpr double kWaterLayerFadeMs = 390, kWaterFillFadeMs = 350, kSootFadeMs = 1260;
     static constexpr float kFireX = 64;
 
-    explicit Dragon(Level& level) : L(level) {}
+    explicit Dragon(Level& level);
     Level& L;
 
     // Builds the skeleton from the export's text into `group` at the parked place, with its listeners.
@@ -67,7 +68,8 @@ private:
     int fireChannel_ = 30;
     eng::SoundId fireSound_;
     eng::FrameListeners::Id frameId_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The flight, the fades and the frame step stop when the dragon goes.
+    SceneScope scope_;
 };
 
 // Set-up: the level's skeleton layer in front of the car, the fire emitter and the dragon; fills the show

@@ -19,6 +19,8 @@ std::vector<eng::SpriteSequence> bugSequences() {
 }
 }  // namespace
 
+Magnifier::Magnifier(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
+
 eng::Group* Magnifier::tool() const {
     auto t = L.toolgroups[4].lock();
     return t.get();
@@ -41,12 +43,11 @@ void Magnifier::build(eng::Group& tool5) {
     pic->isVisible = false;
     lupenscreenshot = pic;
     bugsheet = eng::ImageSheet::grid("images/tools/action_5_bugs.png", 64, 64, 512, 64);
-    for (size_t i = 0; i < alienbugs.size(); ++i) {
+    for (auto& b : alienbugs) {
         auto bug = pic->make<eng::Sprite>(bugsheet, bugSequences());
         bug->setSequence("bug" + std::to_string(L.rnd(1, kBugs)));
         bug->isVisible = false;
-        bug->fields["isActive"] = 1;
-        alienbugs[i] = bug;
+        b = Bug{.sprite = bug};
     }
 
     auto finder = tool5.make<eng::Circle>(kFinderRadius);
@@ -106,25 +107,22 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     for (size_t i = 0; i < alienbugs.size(); ++i) {
         const int x = L.rnd(int(sx) - kSpreadX, int(sx) + kSpreadX);
         const int y = L.rnd(int(sy) - kSpreadY, int(sy) + kSpreadY);
-        auto bug = alienbugs[i].lock();
-        if (!bug || bug->field("isActive") == 0 || bug->isVisible) continue;
+        Bug& b = alienbugs[i];
+        auto bug = b.sprite.lock();
+        if (!bug || !b.isActive || bug->isVisible) continue;
         pic->insert(bug);
         bug->x = float(x);
         bug->y = float(y);
         bug->isVisible = true;
-        bug->fields["originalX"] = x;
-        bug->fields["originalY"] = y;
-        bug->fields["index"] = double(i + 1);
+        b.originalX = float(x);
+        b.originalY = float(y);
         bug->name = "bug";
         bug->play();
         bug->onTouch = [this](eng::TouchEvent& e) { return L.BubbleListener(e); };
-        std::weak_ptr<Magnifier> self = weak_from_this();
-        L.timer(L.rnd(20, 1800), [self, i] {
-            if (auto m = self.lock()) m->wander(i);
-        });
+        scope_.after(L.rnd(20, 1800), [this, i] { wander(i); });
     }
-    for (auto& r : alienbugs)
-        if (auto bug = r.lock()) bug->toFront();
+    for (auto& b : alienbugs)
+        if (auto bug = b.sprite.lock()) bug->toFront();
 
     shot->xScale *= 2;
     shot->yScale *= 2;
@@ -138,26 +136,21 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     t->x = 0.5f * L.h.W;
     t->y = 0.5f * L.h.H;
     t->toFront();
-    std::weak_ptr<Magnifier> self = weak_from_this();
-    L.timer(10, [self] {
-        if (auto m = self.lock()) m->makessactive = false;
-    });
+    scope_.after(10, [this] { makessactive = false; });
 }
 
 void Magnifier::wander(size_t i) {
-    auto bug = alienbugs[i].lock();
+    const Bug& b = alienbugs[i];
+    auto bug = b.sprite.lock();
     if (!bug) return;
-    const float x = float(bug->field("originalX") + L.rnd(-kWanderReach, kWanderReach));
-    const float y = float(bug->field("originalY") + L.rnd(-kWanderReach, kWanderReach));
-    std::weak_ptr<Magnifier> self = weak_from_this();
-    L.tween(*bug, {{"x", x}, {"y", y}},
-            {.timeMs = double(L.rnd(600, 1400)), .easing = eng::easing::inOutQuad, .tag = "alienbug",
-             .onComplete = [self, i] {
-                 auto m = self.lock();
-                 if (!m) return;
-                 auto b = m->alienbugs[i].lock();
-                 if (b && b->isVisible && m->L.safecheck) m->wander(i);
-             }});
+    const float x = b.originalX + float(L.rnd(-kWanderReach, kWanderReach));
+    const float y = b.originalY + float(L.rnd(-kWanderReach, kWanderReach));
+    scope_.tween(*bug, {{"x", x}, {"y", y}},
+                 {.timeMs = double(L.rnd(600, 1400)), .easing = eng::easing::inOutQuad, .tag = "alienbug",
+                  .onComplete = [this, i] {
+                      auto s = alienbugs[i].sprite.lock();
+                      if (s && s->isVisible && L.safecheck) wander(i);
+                  }});
 }
 
 void Magnifier::framePass() {
@@ -172,8 +165,8 @@ void Magnifier::framePass() {
     const eng::Vec2 f = finder->localToContent(0, 0);
     finder->fields["xPos"] = f.x;
     finder->fields["yPos"] = f.y;
-    for (auto& r : alienbugs) {
-        auto bug = r.lock();
+    for (auto& each : alienbugs) {
+        auto bug = each.sprite.lock();
         if (!bug) continue;
         const eng::Vec2 b = bug->localToContent(0, 0);
         bug->fields["xPos"] = b.x;
@@ -182,11 +175,14 @@ void Magnifier::framePass() {
         aliencheck = true;
         L.h.audio.setVolume(1, 28);
         L.play("alienbug", 28);
-        std::weak_ptr<Magnifier> self = weak_from_this();
-        L.timer(kChatterCooldownMs, [self] {
-            if (auto m = self.lock()) m->aliencheck = false;
-        });
+        scope_.after(kChatterCooldownMs, [this] { aliencheck = false; });
     }
+}
+
+bool Magnifier::isActive(const eng::DisplayObject& bug) const {
+    for (auto& b : alienbugs)
+        if (b.sprite.lock().get() == &bug) return b.isActive;
+    return false;
 }
 
 void Magnifier::removethisbug(eng::DisplayObject& bug) {
@@ -200,15 +196,16 @@ void Magnifier::removethisbug(eng::DisplayObject& bug) {
         puff->toFront();
         puff->start();
         eng::Ref<eng::Emitter> ref = puff;
-        L.timer(2000, [ref] {
+        scope_.after(2000, [ref] {
             if (auto e = ref.lock()) e->removeSelf();
         });
     }
     L.play("alienpoof", 29);
     // A found bug stays out of later snapshots: a chatter over nothing would send the child looking in vain.
-    bug.fields["isActive"] = 0;
+    for (auto& b : alienbugs)
+        if (b.sprite.lock().get() == &bug) b.isActive = false;
     eng::Ref<eng::DisplayObject> ref = std::static_pointer_cast<eng::DisplayObject>(bug.shared_from_this());
-    L.tween(bug, {{"alpha", 0}, {"xScale", bug.xScale + 0.2f}, {"yScale", bug.yScale + 0.2f}},
+    scope_.tween(bug, {{"alpha", 0}, {"xScale", bug.xScale + 0.2f}, {"yScale", bug.yScale + 0.2f}},
             {.timeMs = 300, .easing = eng::easing::inQuad, .onComplete = [ref] {
                  if (auto b = ref.lock()) b->isVisible = false;
              }});

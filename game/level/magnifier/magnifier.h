@@ -5,6 +5,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -12,7 +13,7 @@ class Level;
 
 // Tool 5, the magnifying glass: a snapshot of the car shown at twice the size inside the lens, with five
 // alien bugs that only live in the magnified picture. Tapping a bug lights one star of meter 5.
-class Magnifier : public std::enable_shared_from_this<Magnifier> {
+class Magnifier {
 public:
     static constexpr int kBugs = 5;
     // Where the glass finds bugs, and where the lens image and its mask sit, in the tool group.
@@ -23,15 +24,23 @@ public:
     static constexpr int kWanderReach = 16;
     static constexpr double kChatterCooldownMs = 3200;
 
-    explicit Magnifier(Level& level) : L(level) {}
+    explicit Magnifier(Level& level);
     Level& L;
+
+    // One alien bug: its sprite in the picture group, where it hides there, and whether it is still to
+    // be found (a found one stays out of later snapshots).
+    struct Bug {
+        eng::Ref<eng::Sprite> sprite;
+        float originalX = 0, originalY = 0;
+        bool isActive = true;
+    };
 
     eng::Ref<eng::Rect> bgimg;
     eng::Ref<eng::Group> lupenscreenshot;
     eng::Ref<eng::Image> screenshotimg;
     eng::Ref<eng::Circle> glascircle;
     eng::Ref<eng::Image> lens;
-    std::array<eng::Ref<eng::Sprite>, kBugs> alienbugs;
+    std::array<Bug, kBugs> alienbugs;
     std::shared_ptr<eng::ImageSheet> bugsheet;
 
     bool makessactive = false;  // a snapshot is being taken
@@ -47,10 +56,14 @@ public:
     void framePass();
     // A tapped bug vanishes in a puff and lights the next star of meter 5 (five at most).
     void removethisbug(eng::DisplayObject& bug);
+    // One of the bugs, not found yet (a found one is still fading out: a tap on it counts for nothing).
+    bool isActive(const eng::DisplayObject& bug) const;
 
 private:
     void wander(size_t i);
     eng::Group* tool() const;
+
+    SceneScope scope_;
 };
 
 }  // namespace cw

@@ -25,6 +25,8 @@ struct AquariumTest : LevelFixture {
         throw std::runtime_error("no " + name);
     }
     eng::Group& fish(int n) { return static_cast<eng::Group&>(child("fish" + std::to_string(n))); }
+    // Fish n has been touched and darts away for good.
+    bool fled(int n) const { return level->aquarium->fish[size_t(n - 1)].willberemoved; }
     eng::Sprite& fishSprite(int n) {
         for (auto& c : fish(n).children())
             if (auto s = std::dynamic_pointer_cast<eng::Sprite>(c)) return *s;
@@ -56,10 +58,10 @@ struct AquariumTest : LevelFixture {
         for (double t = 0; t < limitMs && touched < 5; t += 50) {
             runFor(50);
             for (int n = 1; n <= 5; ++n) {
-                if (fish(n).field("willberemoved") != 0 || !onScreen(n)) continue;
+                if (fled(n) || !onScreen(n)) continue;
                 eng::Vec2 p = fish(n).localToContent(0, 0);
                 touch(p.x, p.y);
-                if (fish(n).field("willberemoved") != 0) ++touched;
+                if (fled(n)) ++touched;
             }
         }
         return touched;
@@ -234,13 +236,13 @@ TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLast
     for (double t = 0; t < 60000 && touched < 5; t += 50) {
         runFor(50);
         for (int n = 1; n <= 5 && touched < 5; ++n) {
-            if (fish(n).field("willberemoved") != 0 || !onScreen(n)) continue;
+            if (fled(n) || !onScreen(n)) continue;
             eng::Vec2 p = fish(n).localToContent(0, 0);
             if (touched == 4) {
                 // The last one: a turbo switch, then a second touch on the fleeing fish changes nothing.
                 const std::string seq = fishSprite(n).sequence();
                 touch(p.x, p.y);
-                ASSERT_NE(fish(n).field("willberemoved"), 0);
+                ASSERT_TRUE(fled(n));
                 EXPECT_EQ(fishSprite(n).sequence(), seq == "swim1" ? "swim1_turbo" : "swim2_turbo");
                 EXPECT_FLOAT_EQ(audio.getVolume(28), 0.3f);
                 last = n;
@@ -248,7 +250,7 @@ TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLast
                 break;
             }
             touch(p.x, p.y);
-            if (fish(n).field("willberemoved") != 0) ++touched;
+            if (fled(n)) ++touched;
         }
     }
     ASSERT_EQ(touched, 5);
@@ -308,7 +310,7 @@ TEST_F(AquariumTest, ASecondShowStartsAfreshAndFadesTheAlgaeFromWhereTheyAre) {
     EXPECT_GT(a, 0.4f);
     EXPECT_LT(a, 1);
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_EQ(fish(n).field("willberemoved"), 0);
+        EXPECT_FALSE(fled(n));
         EXPECT_TRUE(fishSprite(n).isVisible);
         EXPECT_TRUE(fishSprite(n).sequence() == "swim1" || fishSprite(n).sequence() == "swim2");
     }

@@ -51,14 +51,14 @@ TEST_P(MagnifierLife, TheBugsKeepCrawlingAroundTheirHomes) {
     for (int sample = 0; sample < 12; ++sample) {
         w->runFor(1400);
         std::vector<eng::Vec2> before;
-        for (auto& r : mag().alienbugs) before.push_back({r.lock()->x, r.lock()->y});
+        for (auto& b : mag().alienbugs) before.push_back({b.sprite.lock()->x, b.sprite.lock()->y});
         w->runFor(100);
         for (size_t i = 0; i < mag().alienbugs.size(); ++i) {
-            auto b = mag().alienbugs[i].lock();
+            auto b = mag().alienbugs[i].sprite.lock();
             ASSERT_TRUE(b->isVisible);
             EXPECT_TRUE(b->x != before[i].x || b->y != before[i].y) << "bug " << i + 1 << " at sample " << sample;
-            EXPECT_LE(std::abs(b->x - b->field("originalX")), 16.0001);
-            EXPECT_LE(std::abs(b->y - b->field("originalY")), 16.0001);
+            EXPECT_LE(std::abs(b->x - mag().alienbugs[i].originalX), 16.0001);
+            EXPECT_LE(std::abs(b->y - mag().alienbugs[i].originalY), 16.0001);
         }
     }
 }
@@ -72,7 +72,7 @@ TEST_P(MagnifierLife, AFoundBugGoesUpInAPuffOfSmokeWhereItSat) {
         return out;
     };
     ASSERT_TRUE(puffs().empty());
-    auto bug = mag().alienbugs[2].lock();
+    auto bug = mag().alienbugs[2].sprite.lock();
     const eng::Vec2 at = bug->localToContent(0, 0);
     mag().removethisbug(*bug);
     auto p = puffs();

@@ -57,9 +57,9 @@ struct WholeWash : ::testing::Test {
         auto& mag = *level().magnifier;
         auto glass = level().toolgroups[4].lock();
         const float stripTop = level().bottomgroup.lock()->contentBounds().yMin;
-        for (auto& r : mag.alienbugs) {
-            auto bug = r.lock();
-            const float bx = float(bug->field("originalX")), by = float(bug->field("originalY"));
+        for (auto& b : mag.alienbugs) {
+            auto bug = b.sprite.lock();
+            const float bx = b.originalX, by = b.originalY;
             const eng::Vec2 g{240 + (bx - Magnifier::kFinderX) / 2, 160 + (by - Magnifier::kFinderY) / 2};
             if (g.y > stripTop - 4 || g.x < 0 || g.x > 480 || g.y + Magnifier::kFinderY < 30) continue;
             // Hold the glass and glide it until it stands at g, then lift the finger.

@@ -23,7 +23,8 @@ struct MagnifierTest : LevelFixture {
     }
     eng::Group& glass() { return *level->toolgroups[4].lock(); }
     Magnifier& mag() { return *level->magnifier; }
-    eng::Sprite& bug(size_t i) { return *mag().alienbugs[i].lock(); }
+    eng::Sprite& bug(size_t i) { return *mag().alienbugs[i].sprite.lock(); }
+    const Magnifier::Bug& home(size_t i) { return mag().alienbugs[i]; }
     void select(int n) {
         level->selecttool(n, level->currenttool, 0);
         runFor(300);
@@ -31,7 +32,7 @@ struct MagnifierTest : LevelFixture {
     eng::Vec2 screen(const eng::DisplayObject& o) { return o.localToContent(0, 0); }
     // Where the glass must stand for bug i's home point to lie in the middle of the lens.
     eng::Vec2 glassOver(size_t i) {
-        const float bx = float(bug(i).field("originalX")), by = float(bug(i).field("originalY"));
+        const float bx = home(i).originalX, by = home(i).originalY;
         return {240 + (bx - Magnifier::kFinderX) / 2, 160 + (by - Magnifier::kFinderY) / 2};
     }
     void moveGlass(eng::Vec2 g) {
@@ -110,9 +111,8 @@ TEST_F(MagnifierTest, PickTakesADoubledSnapshotWithoutShimmerAndHidesFiveBugsAro
         EXPECT_TRUE(b.isVisible);
         EXPECT_EQ(b.parent(), pic.get());
         EXPECT_EQ(b.name, "bug");
-        EXPECT_EQ(b.field("index"), double(i + 1));
         EXPECT_TRUE(b.isPlaying());
-        const double hx = b.field("originalX"), hy = b.field("originalY");
+        const double hx = home(i).originalX, hy = home(i).originalY;
         EXPECT_EQ(hx, std::floor(hx));
         EXPECT_EQ(hy, std::floor(hy));
         EXPECT_LE(std::abs(hx - std::trunc(sx)), 256) << i;
@@ -151,8 +151,8 @@ TEST_F(MagnifierTest, BugsWanderWithinSixteenOfTheirHome) {
     for (int t = 0; t < 200; ++t) {
         runFor(50);
         for (size_t i = 0; i < 5; ++i) {
-            far = std::max({far, std::abs(bug(i).x - bug(i).field("originalX")),
-                            std::abs(bug(i).y - bug(i).field("originalY"))});
+            far = std::max({far, double(std::abs(bug(i).x - home(i).originalX)),
+                            double(std::abs(bug(i).y - home(i).originalY))});
         }
     }
     EXPECT_GT(far, 1) << "the bugs crawl";
@@ -210,8 +210,8 @@ TEST_F(MagnifierTest, EachTappedBugPuffsAwayAndLightsTheNextStarFiveAtMost) {
         auto& b = bug(i);
         b.x = -200 + 100 * float(i);
         b.y = 0;
-        b.fields["originalX"] = b.x;
-        b.fields["originalY"] = b.y;
+        mag().alienbugs[i].originalX = b.x;
+        mag().alienbugs[i].originalY = b.y;
     }
     for (size_t i = 0; i < 5; ++i) {
         moveGlass(glassOver(i));
@@ -256,7 +256,7 @@ TEST_F(MagnifierTest, PickingAgainTakesAFreshSnapshotWithTheRemainingBugsAtHome)
     tap(p.x, p.y);
     runFor(500);
     std::array<eng::Vec2, 5> homes;
-    for (size_t i = 0; i < 5; ++i) homes[i] = {float(bug(i).field("originalX")), float(bug(i).field("originalY"))};
+    for (size_t i = 0; i < 5; ++i) homes[i] = {home(i).originalX, home(i).originalY};
 
     // Tapping the glass already in hand brings it to the centre and takes no snapshot.
     moveGlass({100, 100});
@@ -272,8 +272,8 @@ TEST_F(MagnifierTest, PickingAgainTakesAFreshSnapshotWithTheRemainingBugsAtHome)
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->isRemoved());
     for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(bug(i).field("originalX"), homes[i].x) << i;
-        EXPECT_EQ(bug(i).field("originalY"), homes[i].y) << i;
+        EXPECT_EQ(home(i).originalX, homes[i].x) << i;
+        EXPECT_EQ(home(i).originalY, homes[i].y) << i;
         EXPECT_EQ(bug(i).isVisible, i != 2) << "a found bug stays found";
     }
 }
