@@ -31,6 +31,8 @@ const std::vector<ConfettiRow>& confettiRows() {
 }
 }  // namespace
 
+Shows::Shows(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
+
 int Shows::price(int n) {
     switch (n) {
         case 11: return SA_11_costs;
@@ -61,7 +63,7 @@ void Shows::launch(int n) {
         L.h.audio.stop(21);
         L.play("action13", 21);
         // Only the rush of the water coming in.
-        L.timer(1520, [this] { L.h.audio.stop(21); });
+        scope_.after(1520, [this] { L.h.audio.stop(21); });
     }
     starter();
 }
@@ -80,15 +82,13 @@ void Shows::alertTooFewStars() {
 // ---------------------------------------------------------------- set-up
 
 void Shows::build() {
-    eng::Random peek = L.h.engine.random;  // a copy: the level's own stream stays where it is
-    setupRandom.reseed(uint64_t(peek.between(1, 0x7fffffff)) * 0x9E3779B97F4A7C15ull);
+    const eng::Random& level = L.h.engine.random;
+    balloons_.seedRandom(eng::deriveSeed(level, "balloons"));
+    oil_.seedRandom(eng::deriveSeed(level, "oil shower"));
+    confetti_.seedRandom(eng::deriveSeed(level, "confetti"));
     buildBalloons();
     buildOil();
     buildConfetti();
-}
-
-std::shared_ptr<eng::Emitter> Shows::setupEmitter(eng::Group& parent, const std::string& file) {
-    return newStoppedEmitter(L.h.particles, setupRandom, parent, file);
 }
 
 void Shows::buildBalloons() {
@@ -100,16 +100,16 @@ void Shows::buildBalloons() {
     for (int i = 0; i < maxballoons; ++i) {
         auto b = namedImage(*above, "images/tools/effects/balloon.png", 49, 64, 0);
         b->name = "balloon";
-        b->fields["tapallowed"] = 0;
-        b->fields["index"] = i + 1;
-        b->onTouch = [this](eng::TouchEvent& e) { return balloonTouch(e); };
+        balloons[size_t(i)] = Balloon{};
+        b->onTouch = [this, i](eng::TouchEvent& e) { return balloonTouch(i, e); };
         Balloonimages[size_t(i)] = b;
         auto s = namedImage(
-            *dg, "images/tools/effects/balloonsplash_" + std::to_string(setupRnd(1, 3)) + ".png", 64, 64, 0);
+            *dg, "images/tools/effects/balloonsplash_" + std::to_string(rnd(balloons_, 1, 3)) + ".png", 64, 64, 0);
         s->name = "balloonsplash";
         Balloonsplash[size_t(i)] = s;
         eng::Group& emitterParent = sceneView ? *sceneView : *above;
-        L.balloonsplashemitters.push_back(setupEmitter(emitterParent, "dirtparticles2.json"));
+        L.balloonsplashemitters.push_back(
+            newStoppedEmitter(L.h.particles, balloons_.random(), emitterParent, "dirtparticles2.json"));
     }
 }
 
@@ -163,7 +163,7 @@ void Shows::buildConfetti() {
     konfettisheet = eng::ImageSheet::grid("images/tools/effects/konfettisheet@2x.png", 64, 64, 256, 8);
     const auto& rows = confettiRows();
     for (int i = 0; i < kFallingConfetti; ++i) {
-        const auto& row = rows[size_t(setupRnd(1, 5) - 1)];
+        const auto& row = rows[size_t(rnd(confetti_, 1, 5) - 1)];
         eng::SpriteSequence seq{.name = row.name, .frames = row.frames, .timeMs = row.timeMs, .loopCount = 0};
         auto s = above->make<eng::Sprite>(konfettisheet, std::vector<eng::SpriteSequence>{seq});
         s->name = "konfetti";
@@ -175,14 +175,14 @@ void Shows::buildConfetti() {
     for (int i = 0; i < kCarConfetti; ++i) {
         eng::SpriteSequence still{.name = "still", .start = 1, .count = 8, .timeMs = 0, .loopCount = 1};
         auto s = dg->make<eng::Sprite>(konfettisheet, std::vector<eng::SpriteSequence>{still});
-        s->setFrame(setupRnd(1, 8));
+        s->setFrame(rnd(confetti_, 1, 8));
         s->name = "konfettioncar";
-        s->xScale = s->yScale = float(setupRnd(3, 5)) / 10;
-        const auto& row = rows[size_t(setupRnd(1, 5) - 1)];
+        s->xScale = s->yScale = float(rnd(confetti_, 3, 5)) / 10;
+        const auto& row = rows[size_t(rnd(confetti_, 1, 5) - 1)];
         s->tint = {row.r, row.g, row.b, 1};
         s->alpha = 0;
-        s->fields["isMoving"] = 0;
         konfettioncar.push_back(s);
+        konfettiMoving.push_back(false);
     }
 }
 
@@ -198,37 +198,33 @@ void Shows::ShowBalloons() {
             ++balloonsFinished;
             continue;
         }
-        b->fields["tapallowed"] = 1;
-        b->x = float(L.rnd(1, int(W)));
-        const float v = float(L.rnd(128, 255)) / 255;
-        const int kind = L.rnd(5, 7);
+        Balloon& data = balloons[size_t(i)];
+        data.tapallowed = true;
+        b->x = float(rnd(balloons_, 1, int(W)));
+        const float v = float(rnd(balloons_, 128, 255)) / 255;
+        const int kind = rnd(balloons_, 5, 7);
         const float r = kind == 5 ? 1 : kind == 6 ? v : 0.2f;
         const float g = kind == 5 ? v : kind == 6 ? 0.1f : 0.2f;
         const float bl = kind == 5 ? 0.1f : kind == 6 ? 0.1f : v;
         b->setFillColor(r, g, bl);
-        if (s) {
-            s->fields["r"] = r;
-            s->fields["g"] = g;
-            s->fields["b"] = bl;
-        }
+        if (s) data.r = r, data.g = g, data.b = bl;
         b->y = H - soY + 32;
         b->alpha = 1;
-        b->fields["index"] = i + 1;
-        L.tween(*b, {{"y", soY - 32}},
-                {.timeMs = double(L.rnd(3000, 9000)), .easing = eng::easing::inQuad, .onComplete = [this, i] {
-                     if (auto bb = Balloonimages[size_t(i)].lock()) bb->alpha = 0;
-                     if (++balloonsFinished == maxballoons) L.h.SpecialActionActive = false;
-                 }});
+        balloons_.tween(*b, {{"y", soY - 32}},
+                        {.timeMs = double(rnd(balloons_, 3000, 9000)), .easing = eng::easing::inQuad, .onComplete = [this, i] {
+                             if (auto bb = Balloonimages[size_t(i)].lock()) bb->alpha = 0;
+                             if (++balloonsFinished == maxballoons) L.h.SpecialActionActive = false;
+                         }});
     }
 }
 
-bool Shows::balloonTouch(eng::TouchEvent& e) {
+bool Shows::balloonTouch(int i, eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began) {
         L.h.engine.touch.setFocus(e.target, e.id);
-        if (e.target && e.target->field("tapallowed") != 0) {
-            e.target->fields["tapallowed"] = 0;
+        if (e.target && balloons[size_t(i)].tapallowed) {
+            balloons[size_t(i)].tapallowed = false;
             e.target->alpha = 0;
-            splash(int(e.target->field("index")));
+            splash(i + 1);
         }
     } else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
         L.h.engine.touch.setFocus(nullptr, e.id);
@@ -244,14 +240,15 @@ void Shows::splash(int b) {
     auto s = Balloonsplash[size_t(b - 1)].lock();
     if (!balloon || !s) return;
     s->alpha = 0;
-    s->setFillColor(float(s->field("r", 1)), float(s->field("g", 1)), float(s->field("b", 1)));
+    const Balloon& data = balloons[size_t(b - 1)];
+    s->setFillColor(data.r, data.g, data.b);
     s->xScale = s->yScale = 0.2f;
     const eng::Vec2 p = balloon->localToContent(0, 0);
     s->x = p.x - 0.5f * L.h.W;
     s->y = p.y - (0.35f * L.h.H + 16);
     s->toFront();
     s->alpha = 1;
-    L.tween(*s, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 210, .easing = eng::easing::outQuad});
+    balloons_.tween(*s, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 210, .easing = eng::easing::outQuad});
 }
 
 void Shows::washSplashes() {
@@ -276,7 +273,7 @@ void Shows::washSplashes() {
         if (hasCollidedCircle(circle.get(), s.get())) {
             s->alpha = lowered(s->alpha, 0.025f);
             if (em->state() == eng::Emitter::State::Stopped) {
-                setemittercolor(em.get(), float(s->field("r", 1)), float(s->field("g", 1)), float(s->field("b", 1)));
+                setemittercolor(em.get(), balloons[n].r, balloons[n].g, balloons[n].b);
                 em->start();
             }
         } else if (em->state() != eng::Emitter::State::Stopped) {
@@ -298,25 +295,24 @@ void Shows::StartOilDusche() {
     }
     can->isVisible = true;
     if (auto car = L.al_gfx.mainobject.lock(); car && oilOnCar) oilOnCar->raise(*car);
-    L.tween(*can, {{"y", -32}}, {.timeMs = 1000, .easing = eng::easing::outQuad, .onComplete = [this] {
-                                    L.timer(double(L.rnd(20, 90)), [this] { pour(); });
-                                    if (auto oil = L.rig.dirtlayers[3].lock())
-                                        L.tween(*oil, {{"alpha", 1}}, {.timeMs = 3300});
-                                    swingA();
-                                }});
+    oil_.tween(*can, {{"y", -32}}, {.timeMs = 1000, .easing = eng::easing::outQuad, .onComplete = [this] {
+                                       oil_.after(double(rnd(oil_, 20, 90)), [this] { pour(); });
+                                       if (auto oil = L.rig.dirtlayers[3].lock()) oil_.tween(*oil, {{"alpha", 1}}, {.timeMs = 3300});
+                                       swingA();
+                                   }});
 }
 
 void Shows::pour() {
-    L.timer(10, [this] { emitDroplets(); });
+    oil_.after(10, [this] { emitDroplets(); });
     ++oilRounds;
     if (oilRounds < kOilRounds) {
-        L.timer(double(L.rnd(20, 90)), [this] { pour(); });
+        oil_.after(double(rnd(oil_, 20, 90)), [this] { pour(); });
         return;
     }
     auto can = oilemitter.lock();
     if (!can) return;
-    L.tween(*can, {{"y", -32 - 128}}, {.timeMs = 2000, .delayMs = 3500, .easing = eng::easing::outQuad,
-                                       .onComplete = [this] {
+    oil_.tween(*can, {{"y", -32 - 128}}, {.timeMs = 2000, .delayMs = 3500, .easing = eng::easing::outQuad,
+                                          .onComplete = [this] {
                                            if (auto c = oilemitter.lock()) c->isVisible = false;
                                            // Whatever still rests on the can or the catcher goes with it.
                                            if (OilDusche) OilDusche->clear();
@@ -340,8 +336,8 @@ Shows::Pour Shows::pourFrom(float canX, float canY, float rotation) {
 
 void Shows::emitDroplets() {
     ++dropletGroups;
-    const int c = L.rnd(1, 25);
-    const float half = float(dropletSize - L.rnd(0, 1));
+    const int c = rnd(oil_, 1, 25);
+    const float half = float(dropletSize - rnd(oil_, 0, 1));
     dropletSize = dropletSize == 8 ? 6 : 8;
     if (!OilDusche) return;
     eng::ParticleGroupDef g;
@@ -362,12 +358,12 @@ void Shows::swingA() {
     if (!can || !catcher) return;
     const float W = L.h.W, H = L.h.H;
     if (!L.h.SpecialActionActive) {
-        L.tween(*catcher, {{"x", 0.2f * W}, {"y", 0.5f * H}}, {.timeMs = 800, .easing = eng::easing::inOutQuad});
+        oil_.tween(*catcher, {{"x", 0.2f * W}, {"y", 0.5f * H}}, {.timeMs = 800, .easing = eng::easing::inOutQuad});
         return;
     }
-    L.tween(*can, {{"rotation", -45}}, {.timeMs = 1200, .easing = eng::easing::inOutQuad, .onComplete = [this] { swingB(); }});
-    L.tween(*catcher, {{"x", W * float(L.rnd(2, 4)) / 10}, {"y", 0.5f * H + float(L.rnd(2, 48))}},
-            {.timeMs = double(L.rnd(800, 1150)), .easing = eng::easing::inOutQuad});
+    oil_.tween(*can, {{"rotation", -45}}, {.timeMs = 1200, .easing = eng::easing::inOutQuad, .onComplete = [this] { swingB(); }});
+    oil_.tween(*catcher, {{"x", W * float(rnd(oil_, 2, 4)) / 10}, {"y", 0.5f * H + float(rnd(oil_, 2, 48))}},
+               {.timeMs = double(rnd(oil_, 800, 1150)), .easing = eng::easing::inOutQuad});
 }
 
 void Shows::swingB() {
@@ -375,9 +371,9 @@ void Shows::swingB() {
     auto catcher = oilcatcher.lock();
     if (!can || !catcher) return;
     const float W = L.h.W, H = L.h.H;
-    L.tween(*can, {{"rotation", 45}}, {.timeMs = 1200, .easing = eng::easing::inOutQuad, .onComplete = [this] { swingA(); }});
-    L.tween(*catcher, {{"x", W * float(L.rnd(6, 8)) / 10}, {"y", 0.5f * H - float(L.rnd(4, 48))}},
-            {.timeMs = double(L.rnd(600, 1150)), .easing = eng::easing::inOutQuad});
+    oil_.tween(*can, {{"rotation", 45}}, {.timeMs = 1200, .easing = eng::easing::inOutQuad, .onComplete = [this] { swingA(); }});
+    oil_.tween(*catcher, {{"x", W * float(rnd(oil_, 6, 8)) / 10}, {"y", 0.5f * H - float(rnd(oil_, 4, 48))}},
+               {.timeMs = double(rnd(oil_, 600, 1150)), .easing = eng::easing::inOutQuad});
 }
 
 // ---------------------------------------------------------------- confetti
@@ -395,9 +391,9 @@ void Shows::showkonfetti() {
     for (auto& r : konfettioncar) {
         auto p = r.lock();
         if (!p) continue;
-        p->x = float(L.rnd(int(0.2f * W), int(0.8f * W))) - 0.5f * W;
-        p->y = float(L.rnd(int(0.1f * H), int(0.8f * H))) - 0.35f * H;
-        L.tween(*p, {{"alpha", 1}}, {.timeMs = 220, .delayMs = double(L.rnd(3000, 7000))});
+        p->x = float(rnd(confetti_, int(0.2f * W), int(0.8f * W))) - 0.5f * W;
+        p->y = float(rnd(confetti_, int(0.1f * H), int(0.8f * H))) - 0.35f * H;
+        confetti_.tween(*p, {{"alpha", 1}}, {.timeMs = 220, .delayMs = double(rnd(confetti_, 3000, 7000))});
     }
     for (auto& r : falling) {
         auto s = r.lock();
@@ -405,13 +401,13 @@ void Shows::showkonfetti() {
             ++confettiLanded;
             continue;
         }
-        s->x = float(L.rnd(int(soX), int(W - soX)));
-        s->xScale = s->yScale = 0.5f - float(L.rnd(0, 3)) / 10;
+        s->x = float(rnd(confetti_, int(soX), int(W - soX)));
+        s->xScale = s->yScale = 0.5f - float(rnd(confetti_, 0, 3)) / 10;
         s->y = soY - s->height();
         s->isVisible = true;
         s->play();
-        L.tween(*s, {{"y", H - soY + 64}},
-                {.timeMs = double(L.rnd(2000, 9000)), .delayMs = double(L.rnd(1, 1000)), .easing = eng::easing::inQuad,
+        confetti_.tween(*s, {{"y", H - soY + 64}},
+                {.timeMs = double(rnd(confetti_, 2000, 9000)), .delayMs = double(rnd(confetti_, 1, 1000)), .easing = eng::easing::inQuad,
                  .onComplete = [this, w = eng::Ref<eng::Sprite>(s)] {
                      if (auto ss = w.lock()) {
                          ss->pause();
@@ -427,20 +423,20 @@ void Shows::blowConfetti() {
     auto circle = L.al_gfx.foencircle.lock();
     if (!circle) return;
     const eng::Vec2 p = circle->localToContent(0, 0);
-    for (auto& r : konfettioncar) {
-        auto piece = r.lock();
+    for (size_t n = 0; n < konfettioncar.size(); ++n) {
+        auto piece = konfettioncar[n].lock();
         if (!piece || piece->alpha <= 0) continue;
         circle->fields["xPos"] = p.x - 0.5f * L.h.W;
         circle->fields["yPos"] = p.y - 0.35f * L.h.H;
-        if (piece->field("isMoving") != 0 || !hasCollidedCircle(circle.get(), piece.get())) continue;
-        piece->fields["isMoving"] = 1;
-        L.tween(*piece, {{"x", -L.h.W - 64}},
-                {.timeMs = 2550, .easing = eng::easing::outQuad, .onComplete = [w = eng::Ref<eng::Sprite>(piece)] {
-                     if (auto pp = w.lock()) {
-                         pp->alpha = 0;
-                         pp->fields["isMoving"] = 0;
-                     }
-                 }});
+        if (konfettiMoving[n] || !hasCollidedCircle(circle.get(), piece.get())) continue;
+        konfettiMoving[n] = true;
+        confetti_.tween(*piece, {{"x", -L.h.W - 64}},
+                        {.timeMs = 2550, .easing = eng::easing::outQuad, .onComplete = [this, n] {
+                             if (auto pp = konfettioncar[n].lock()) {
+                                 pp->alpha = 0;
+                                 konfettiMoving[n] = false;
+                             }
+                         }});
     }
 }
 

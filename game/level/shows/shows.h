@@ -9,6 +9,7 @@
 #include "engine/physics/particle_system.h"
 #include "game/level/shows/oil_splash.h"
 #include "game/shell/emitters.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -34,7 +35,7 @@ public:
     // Stars a show button costs; 0 for a button that starts no show.
     static int price(int saNumber);
 
-    explicit Shows(Level& level) : L(level) {}
+    explicit Shows(Level& level);
     Level& L;
 
     // The show branch of the tool selection for button n.
@@ -43,9 +44,16 @@ public:
     // Balloons.
     std::array<eng::Ref<eng::Image>, maxballoons> Balloonimages;
     std::array<eng::Ref<eng::Image>, maxballoons> Balloonsplash;
+    // What each balloon keeps besides its image and splash: whether a tap still bursts it, and the colour
+    // its splash (and the dirt the water jet washes out of it) takes.
+    struct Balloon {
+        bool tapallowed = false;
+        float r = 1, g = 1, b = 1;
+    };
+    std::array<Balloon, maxballoons> balloons;
     int balloonsFinished = 0;
     void ShowBalloons();
-    bool balloonTouch(eng::TouchEvent& e);
+    bool balloonTouch(int i, eng::TouchEvent& e);
     void splash(int b);
     void washSplashes();
 
@@ -68,6 +76,8 @@ public:
     std::shared_ptr<eng::ImageSheet> konfettisheet;
     std::vector<eng::Ref<eng::Sprite>> falling;
     std::vector<eng::Ref<eng::Sprite>> konfettioncar;
+    // By piece of konfettioncar: being blown off the car (the dryer moves each piece once at a time).
+    std::vector<bool> konfettiMoving;
     int confettiLanded = 0;
     void showkonfetti();
     void blowConfetti();
@@ -76,11 +86,12 @@ public:
     void build();
 
 private:
-    // Set-up draws come from a stream of their own, so building the shows does not reshuffle what the
-    // rest of the level draws later on the same seed.
-    eng::Random setupRandom;
-    int setupRnd(int lo, int hi) { return setupRandom.between(lo, hi); }
-    std::shared_ptr<eng::Emitter> setupEmitter(eng::Group& parent, const std::string& file);
+    // The launch's own timer; each show a scope of its own inside it, with its own random stream, so
+    // building or playing one show reshuffles neither the others nor what the rest of the level draws.
+    SceneScope scope_;
+    eng::Scope& parent_ = scope_;  // what the shows' scopes are made from (not a copy of it)
+    SceneScope balloons_{parent_}, oil_{parent_}, confetti_{parent_};
+    static int rnd(SceneScope& show, int lo, int hi) { return show.random().between(lo, hi); }
     void buildBalloons();
     void buildOil();
     void buildConfetti();

@@ -99,8 +99,8 @@ TEST_F(ShowSounds, EveryBalloonBurstsWithItsOwnSoundOnChannelTwenty) {
     int bursts = 0;
     for (int tries = 0; tries < 40 && bursts < 3; ++tries) {
         std::shared_ptr<eng::Image> b;
-        for (auto& r : shows.Balloonimages)
-            if (auto x = r.lock(); x && x->field("tapallowed") != 0 && x->alpha > 0) {
+        for (size_t i = 0; i < Shows::maxballoons; ++i)
+            if (auto x = shows.Balloonimages[i].lock(); x && shows.balloons[i].tapallowed && x->alpha > 0) {
                 const eng::Vec2 p = x->localToContent(0, 0);
                 if (p.y < 300 && p.y > 20 && p.x > 30 && p.x < 450) b = x;
             }

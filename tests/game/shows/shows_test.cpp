@@ -182,11 +182,11 @@ TEST_F(ShowsTest, UntouchedBalloonsRiseOutAndLeaveNoSplash) {
     ready();
     setStars(20);
     press(12);
-    for (auto& r : sp().Balloonimages) {
-        auto b = r.lock();
+    for (size_t i = 0; i < Shows::maxballoons; ++i) {
+        auto b = sp().Balloonimages[i].lock();
         EXPECT_FLOAT_EQ(b->alpha, 1);
         EXPECT_FLOAT_EQ(b->y, 320 + 32);
-        EXPECT_EQ(b->field("tapallowed"), 1);
+        EXPECT_TRUE(sp().balloons[i].tapallowed);
     }
     runFor(2900);
     EXPECT_TRUE(SpecialActionActive) << "no balloon arrives before 3000 ms";
@@ -213,25 +213,26 @@ TEST_F(ShowsTest, ATouchedBalloonBurstsOnceIntoASplashOfItsColour) {
     engine.step();
     // Another balloon may sit on top of it; find the one that burst.
     int burst = 0;
-    for (auto& r : sp().Balloonimages)
-        if (r.lock()->field("tapallowed") == 0) burst = int(r.lock()->field("index"));
+    for (size_t i = 0; i < Shows::maxballoons; ++i)
+        if (!sp().balloons[i].tapallowed) burst = int(i) + 1;
     ASSERT_NE(burst, 0);
     auto balloon = sp().Balloonimages[size_t(burst - 1)].lock();
     auto s = sp().Balloonsplash[size_t(burst - 1)].lock();
     EXPECT_FLOAT_EQ(balloon->alpha, 0);
     EXPECT_FLOAT_EQ(s->alpha, 1);
     EXPECT_NEAR(s->x, balloon->localToContent(0, 0).x - 240, 40);
-    EXPECT_FLOAT_EQ(s->fill.color.r, float(s->field("r")));
-    EXPECT_FLOAT_EQ(s->fill.color.g, float(s->field("g")));
-    EXPECT_FLOAT_EQ(s->fill.color.b, float(s->field("b")));
-    EXPECT_FLOAT_EQ(balloon->fill.color.r, float(s->field("r")));
+    const Shows::Balloon& colour = sp().balloons[size_t(burst - 1)];
+    EXPECT_FLOAT_EQ(s->fill.color.r, colour.r);
+    EXPECT_FLOAT_EQ(s->fill.color.g, colour.g);
+    EXPECT_FLOAT_EQ(s->fill.color.b, colour.b);
+    EXPECT_FLOAT_EQ(balloon->fill.color.r, colour.r);
     engine.queueTouch(1, eng::TouchPhase::Ended, p.x, p.y);
     runFor(300);
     EXPECT_NEAR(s->xScale, 1, 1e-4);
     // A second touch on the burst one does nothing more.
     s->alpha = 0.5f;
     eng::TouchEvent again{.phase = eng::TouchPhase::Began, .target = balloon.get()};
-    EXPECT_TRUE(sp().balloonTouch(again));
+    EXPECT_TRUE(sp().balloonTouch(burst - 1, again));
     EXPECT_FLOAT_EQ(s->alpha, 0.5f);
 }
 
@@ -456,11 +457,11 @@ TEST_F(ShowsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemO
     piece->x = c.x - 240;
     piece->y = c.y - 112;
     engine.step();
-    EXPECT_EQ(piece->field("isMoving"), 1);
+    EXPECT_TRUE(sp().konfettiMoving[0]);
     runFor(2600);
     EXPECT_FLOAT_EQ(piece->x, -480 - 64);
     EXPECT_FLOAT_EQ(piece->alpha, 0);
-    EXPECT_EQ(piece->field("isMoving"), 0);
+    EXPECT_FALSE(sp().konfettiMoving[0]);
 }
 
 }  // namespace
