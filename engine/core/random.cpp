@@ -38,6 +38,13 @@ void Random::reseedFromClock(const Clock& clock) {
     gen_.seed(splitmix(runSeed_ ^ splitmix(seconds)));
 }
 
+uint64_t deriveSeed(const Random& from, std::string_view name) {
+    Random peek = from;
+    uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a of the name
+    for (unsigned char c : name) h = (h ^ c) * 0x100000001B3ull;
+    return splitmix(uint64_t(peek.between(1, 0x7fffffff)) ^ splitmix(h));
+}
+
 double Random::unit() { return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0); }
 
 }  // namespace eng

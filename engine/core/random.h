@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace eng {
 
@@ -34,5 +35,9 @@ private:
     uint64_t runSeed_ = 1;
     bool wallClock_ = false;
 };
+
+// A seed for a stream of its own named `name`, taken from where `from` stands now without moving it:
+// two streams taken at the same moment under different names differ, and `from` draws on as before.
+uint64_t deriveSeed(const Random& from, std::string_view name);
 
 }  // namespace eng

@@ -12,13 +12,6 @@ void keep(std::vector<H>& handles, H h, Active active) {
         handles.erase(std::remove_if(handles.begin(), handles.end(), [&](H x) { return !active(x); }), handles.end());
     handles.push_back(h);
 }
-
-uint64_t splitmix(uint64_t z) {
-    z += 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 }  // namespace
 
 Scope::Scope(Timers& timers, Transitions& transitions, FrameListeners& frames)
@@ -124,13 +117,6 @@ void Scope::forget() {
 Random& Scope::random() {
     if (!random_) throw std::logic_error("scope draws from a random stream it was never given");
     return *random_;
-}
-
-uint64_t deriveSeed(const Random& from, std::string_view name) {
-    Random peek = from;
-    uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a of the name
-    for (unsigned char c : name) h = (h ^ c) * 0x100000001B3ull;
-    return splitmix(uint64_t(peek.between(1, 0x7fffffff)) ^ splitmix(h));
 }
 
 }  // namespace eng

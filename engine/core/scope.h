@@ -101,8 +101,4 @@ private:
     std::optional<Random> random_;
 };
 
-// A seed for a stream of its own named `name`, taken from where `from` stands now without moving it:
-// two streams taken at the same moment under different names differ, and `from` draws on as before.
-uint64_t deriveSeed(const Random& from, std::string_view name);
-
 }  // namespace eng
