@@ -46,6 +46,7 @@ struct SdlAudioBackend::Impl {
     void loaderLoop();
     // The chunk of a sound, decoded by now; null when it cannot be (unreadable or unloaded).
     Mix_Chunk* ready(int id);
+    void decode(std::unique_lock<std::mutex>& lock, int id);
     void finishDecode(std::unique_lock<std::mutex>& lock, int id, Mix_Chunk* chunk);
 };
 
@@ -66,6 +67,16 @@ void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int
     changed.notify_all();
 }
 
+// Decodes a queued slot with the lock let go, so the other thread can queue, play or wait meanwhile.
+void SdlAudioBackend::Impl::decode(std::unique_lock<std::mutex>& lock, int id) {
+    slots[size_t(id - 1)].state = State::Decoding;
+    std::string path = slots[size_t(id - 1)].path;
+    lock.unlock();
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    lock.lock();
+    finishDecode(lock, id, chunk);
+}
+
 void SdlAudioBackend::Impl::loaderLoop() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
@@ -75,12 +86,7 @@ void SdlAudioBackend::Impl::loaderLoop() {
         queue.pop_front();
         Slot& s = slots[size_t(id - 1)];
         if (s.state != State::Queued) continue;  // taken by the game's thread, or unloaded
-        s.state = State::Decoding;
-        std::string path = s.path;
-        lock.unlock();
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        lock.lock();
-        finishDecode(lock, id, chunk);
+        decode(lock, id);
     }
 }
 
@@ -88,14 +94,7 @@ Mix_Chunk* SdlAudioBackend::Impl::ready(int id) {
     std::unique_lock<std::mutex> lock(mutex);
     if (id < 1 || size_t(id) > slots.size()) return nullptr;
     Slot& s = slots[size_t(id - 1)];
-    if (s.state == State::Queued) {
-        s.state = State::Decoding;
-        std::string path = s.path;
-        lock.unlock();
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        lock.lock();
-        finishDecode(lock, id, chunk);
-    }
+    if (s.state == State::Queued) decode(lock, id);
     changed.wait(lock, [&] { return slots[size_t(id - 1)].state != State::Decoding; });
     return slots[size_t(id - 1)].state == State::Ready ? slots[size_t(id - 1)].chunk : nullptr;
 }
