@@ -14,6 +14,7 @@
 #include "bench/render_bench.h"
 #include "engine/media/media.h"
 #include "game/level/level.h"
+#include "game/level/shows/shows.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ struct DrawnPlayScene : bench::LevelRig {
             if (auto e = r->lock()) e->start();
         for (auto& r : l.rig.splatemitters)
             if (auto e = r.lock()) e->start();
-        for (auto& r : l.balloonsplashemitters)
-            if (auto e = r.lock()) e->start();
+        if (l.shows)
+            for (auto& r : l.shows->balloonsplashemitters)
+                if (auto e = r.lock()) e->start();
         for (auto& r : l.rig.dirtlayers)
             if (auto d = r.lock()) d->alpha = 1;
         for (auto& r : l.rig.waterlayers)

@@ -33,7 +33,7 @@ void CarRig::buildCar(eng::Group& sceneView) {
     L.al_gfx.maintire2 = namedImage(*t2, wo + "object_tire_" + ns + "_2.png", car.tire2W, car.tire2H);
     L.al_gfx.tire_2_dirt =
         namedImage(*t2, wo + "object_tire_" + ns + "_2_dirt.png", car.tire2DirtW, car.tire2DirtH);
-    L.al_gfx.mainobject =
+    mainobject =
         namedImage(*carg, carBodyImage(n, L.h.language, L.h.engine.stage.images()), car.bodyW, car.bodyH);
     auto dirt = carg->make<eng::Group>();
     dirt->name = "dirtgroup";
@@ -47,7 +47,7 @@ void CarRig::buildCar(eng::Group& sceneView) {
     carg->x = shadow->x = soX - 256;
     carg->y = shadow->y = 0.37f * H;
     // Until it drives in, the car waits just off the left edge, wherever that is.
-    L.pins.pin(carg, [this, shadow = eng::Ref<eng::Image>(shadow), parked = carg->x](eng::Group& c) mutable {
+    L.stage.pins.pin(carg, [this, shadow = eng::Ref<eng::Image>(shadow), parked = carg->x](eng::Group& c) mutable {
         if (c.x != parked) return;
         parked = c.x = L.h.soX - 256;
         if (auto s = shadow.lock()) s->x = c.x;

@@ -28,6 +28,8 @@ public:
     void buildSplats(eng::Group& sceneView);
 
     CarInfo car{};
+    // The car's body image (the car table's picture for this car and language).
+    eng::Ref<eng::Image> mainobject;
     std::array<eng::Ref<eng::DisplayObject>, 4> dirtlayers;  // dirt 1, dirt 2, algae, oil
     std::array<eng::Ref<eng::Image>, 2> waterlayers;         // rinse, drops
     // The rinse layer waits above the car and comes down to its goal.

@@ -24,7 +24,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     meters.starcountnumbertopright = starcount;
     levelname = name;
     h.lastlevel = h.objectnumber;
-    if (!view) view = std::static_pointer_cast<eng::Group>(sceneView.shared_from_this());
+    if (!stage.view) stage.view = std::static_pointer_cast<eng::Group>(sceneView.shared_from_this());
     const float W = h.W, H = h.H, soX = h.soX, soY = h.soY;
 
     // 2. Sounds and channel volumes.
@@ -65,7 +65,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     mo->name = "goforward";
     mo->onTap = [this](eng::TapEvent& e) { return standard_tap_listener(*e.target); };
     al_gfx.moveoutbutton = mo;
-    pins.pin(mo, [this](eng::Image& o) {
+    stage.pins.pin(mo, [this](eng::Image& o) {
         o.x = 0.92f * h.W - h.soX;
         o.y = 0.2f * h.H + h.soY;
     });
@@ -93,7 +93,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     hand->x = 0.86f * W;
     hand->y = 0.8f * H - soY;
     al_gfx.helperhand2 = hand;
-    pins.pin(hand, [this](eng::Image& o) { o.y = 0.8f * h.H - h.soY; });
+    stage.pins.pin(hand, [this](eng::Image& o) { o.y = 0.8f * h.H - h.soY; });
     for (auto [r, file] : {std::pair{al_gfx.water1, "images/tools/effects/water-fill.png"},
                            std::pair{al_gfx.water2, "images/tools/effects/water-fill2.png"}}) {
         if (auto w = r.lock()) {
@@ -119,8 +119,8 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
     auto above = sceneView.make<eng::Group>();
     above->name = "aboveall";
     al_groups.aboveall = above;
-    aquarium = installAquarium(*this);
-    installShows(*this);
+    installAquarium();
+    installShows();
     scenery.butterflyRest();
     if (auto s = al_gfx.Dragon_dirt1.lock()) s->toFront();
     mo->toFront();
@@ -131,7 +131,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
 
 void Level::loadSounds() {
     const std::string dir = "sounds/Orlin/";
-    auto load = [&](const std::string& key, const std::string& file) { al_sounds[key] = h.audio.load(dir + file); };
+    auto load = [&](const std::string& key, const std::string& file) { stage.al_sounds[key] = h.audio.load(dir + file); };
     load("click", "buttonclick.mp3");
     load("actionbuttonclick", "actionbutton.mp3");
     load("plop", "bubble_03.mp3");
@@ -164,7 +164,7 @@ void Level::buildStarEffects(eng::Group& strip) {
     auto bg = std::make_shared<eng::Group>();
     bg->name = "bonusstargroup";
     meters.bonusstargroup = bg;
-    if (view) view->insert(bg);  // brought to the front at the end of the set-up
+    if (stage.view) stage.view->insert(bg);  // brought to the front at the end of the set-up
     al_gfx.magicdustparticles = emitter(*bg, "sternchen.json");
     al_gfx.starglitter = emitter(*bg, "starglitter.json");
     auto bs = namedImage(*bg, "images/mainmenu/star1.png", 64, 64);
@@ -229,7 +229,7 @@ void Level::buildToolEffects(eng::Group& sceneView) {
     draw->name = "drawbg";
     sceneView.insertAt(0, draw);
     al_gfx.drawbg = draw;
-    pins.pin(draw, [this](eng::Rect& r) {
+    stage.pins.pin(draw, [this](eng::Rect& r) {
         r.width = h.W - 2 * h.soX;
         r.height = h.H - 2 * h.soY;
     });
@@ -292,7 +292,7 @@ void Level::selectorTurn() {
         auto s = al_gfx.btn_selector.lock();
         if (!s) return;
         s->rotation = 0;
-        if (s->isVisible && safecheck) selectorTurn();
+        if (s->isVisible && stage.safecheck) selectorTurn();
     }});
 }
 

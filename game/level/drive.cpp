@@ -1,6 +1,7 @@
 // The drive-in, the completion check, the move-out button, the drive-out and the teardown.
 #include "game/level/level.h"
 #include "game/level/dragon/dragon.h"
+#include "game/level/shows/shows.h"
 
 namespace cw {
 
@@ -137,7 +138,7 @@ void Level::movecaroutnow() {
             auto p = go;
             p.onComplete = [this] {
                 h.blendinLoadingScreen("mainmenu");
-                safecheck = false;
+                stage.safecheck = false;
                 h.audio.fade(2, 1200, 0);
             };
             tween(*c, {{"x", 0.5f * W + d}}, p);
@@ -153,10 +154,10 @@ void Level::deleteElements() {
     if (runtimestarcheckId) h.engine.frameListeners.remove(runtimestarcheckId);
     runtimelistenerId = runtimestarcheckId = 0;
     // The dragon's teardown joins here with the special shows.
-    removeSpecialActionFiles(*this);
+    removeSpecialActionFiles();
 
-    for (auto& [key, id] : al_sounds) h.audio.unload(id);
-    al_sounds.clear();
+    for (auto& [key, id] : stage.al_sounds) h.audio.unload(id);
+    stage.al_sounds.clear();
 
     // Pending loop steps of foam and bubbles end with the level's liveness; their tags go now.
     for (size_t i = 0; i < tools.foam.foamitems.size(); ++i)
@@ -173,7 +174,8 @@ void Level::deleteElements() {
     for (auto& r : al_gfx.skystars) drop(r);
     for (auto& r : rig.dirtsplats) drop(r);
     for (auto& r : rig.splatemitters) drop(r);
-    for (auto& r : balloonsplashemitters) drop(r);
+    if (shows)
+        for (auto& r : shows->balloonsplashemitters) drop(r);
     for (auto& r : tools.glow.glowemitters) drop(r);
     for (auto& f : tools.foam.foamitems) drop(f.image);
     for (auto& b : tools.brush.washbubbles) drop(b.group);

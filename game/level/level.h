@@ -15,15 +15,17 @@
 #include "game/shell/emitters.h"
 #include "game/level/car_rig.h"
 #include "game/level/level_host.h"
+#include "game/level/level_stage.h"
+#include "game/level/overlap.h"
 #include "game/level/scenery.h"
 #include "game/level/star_meters.h"
 #include "game/level/tool_bar.h"
 #include "game/level/tools/toolbox.h"
-#include "game/shell/pins.h"
 
 namespace cw {
 
 class Aquarium;
+class Dragon;
 class Magnifier;
 class Shows;
 
@@ -32,7 +34,7 @@ using Ref = eng::Ref<T>;
 
 // Every single display object and emitter of the level, by the names the game gives them.
 struct AlGfx {
-    Ref<eng::Image> carshadow, maintire1, maintire2, tire_1_dirt, tire_2_dirt, mainobject;
+    Ref<eng::Image> carshadow, maintire1, maintire2, tire_1_dirt, tire_2_dirt;
     Ref<eng::Emitter> carfumes;
     Ref<eng::Sprite> butterfly1;
     Ref<eng::Image> ufoimage;
@@ -81,11 +83,10 @@ public:
     int soundplay = 0;  // channel of the playing music, 0 when none
     std::vector<Ref<eng::Group>> actionbuttons;
     std::vector<Ref<eng::Image>> ab_images;
-    Ref<eng::Group> view;
 
     void loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene);
-    // The objects whose place or size follows the screen's shape (h.W, h.H, h.soX, h.soY).
-    Pins pins;
+    // What the shows and the tools' views share of the level: the scene's view, the pins, the sounds.
+    LevelStage stage{h, currenttool};
     // h's shape values have changed: the pinned objects follow, the strip keeps within its new limits, the
     // digits move to the new corner. The wash itself (meters, dirt, foam, the tool in hand, a show) stays.
     void relayout();
@@ -108,8 +109,6 @@ public:
 
     AlGfx al_gfx;
     AlGroups al_groups;
-    std::map<std::string, eng::SoundId> al_sounds;
-    std::vector<Ref<eng::Emitter>> balloonsplashemitters;
     std::array<Ref<eng::Group>, 10> toolgroups;
     std::array<Ref<eng::DisplayObject>, 10> toolimages;
     Ref<eng::Group> effectgroup;
@@ -133,8 +132,8 @@ public:
     bool selectionfadeStarted = false;
     float globaleffectgroup_offsetvalue = 0;
     bool delayit = false;
-    bool safecheck = true;
-    bool aquariumactive = false;
+    // The aquarium's water is up: the tools and the level's buttons wait.
+    bool aquariumactive() const;
     eng::FrameListeners::Id runtimelistenerId = 0, runtimestarcheckId = 0;
 
     // Tool selection and dragging.
@@ -160,14 +159,15 @@ public:
     std::shared_ptr<Magnifier> magnifier;
     // Show 13, the water with its fish (game/level/aquarium/).
     std::shared_ptr<Aquarium> aquarium;
-    // Special actions: buttons 11 to 15 hand their number here (the launch: prices, refusal, locks).
-    std::function<void(int saNumber)> specialActionHook;
-    // The shows the launch starts, by button number: 11 moveDragon, 12 ShowBalloons, 13 StartAquarium,
-    // 14 StartOilDusche, 15 showkonfetti. Each is called with SpecialActionActive already true and sets it
-    // false when its show has ended. An empty entry means the show is not there.
-    std::array<std::function<void()>, 16> specialStarters;
-    // The launch and the balloon, oil and confetti shows (game/level/shows/).
+    // Show 11, the dragon (game/level/dragon/); null without its skeleton file.
+    std::shared_ptr<Dragon> dragon;
+    // The launch of buttons 11 to 15 and the balloon, oil and confetti shows (game/level/shows/).
     std::shared_ptr<Shows> shows;
+    // The shows' set-up, in the order the level builds them, and the dragon's teardown.
+    void installAquarium();
+    void installShows();
+    void installDragon();
+    void removeSpecialActionFiles();
 
     // The tools' meters, the star total and the bonus star.
     StarMeters meters{*this};
@@ -189,11 +189,13 @@ public:
     eng::TransitionHandle tweenBy(eng::DisplayObject& o, eng::PropValues by, eng::TransitionParams p);
     eng::TransitionHandle tweenProps(eng::Liveness target, std::vector<eng::TweenProp> props, eng::TransitionParams p);
     int64_t nowSeconds() const { return h.engine.clock.wallSeconds(); }
-    int rnd(int lo, int hi) { return h.engine.random.between(lo, hi); }
-    void play(const std::string& key, int channel, int loops = 0, double fadeInMs = 0);
+    int rnd(int lo, int hi) { return stage.rnd(lo, hi); }
+    void play(const std::string& key, int channel, int loops = 0, double fadeInMs = 0) {
+        stage.play(key, channel, loops, fadeInMs);
+    }
     void stopChannels(int from, int to);
     std::shared_ptr<eng::Emitter> emitter(eng::Group& parent, const std::string& file) {
-        return newStoppedEmitter(h.particles, h.engine.random, parent, file);
+        return stage.emitter(parent, file);
     }
 
 private:
@@ -209,13 +211,5 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::function<void()> guarded(std::function<void()> fn);
 };
-
-// The circle overlap test of every tool: located by xPos/yPos fields if both exist, else by x and y; true
-// when the distance is strictly less than the sum of the half on-screen widths.
-bool hasCollidedCircle(const eng::DisplayObject* a, const eng::DisplayObject* b);
-// Writes a tool circle's overlap-test position (xPos, yPos): its screen position, shifted right by dx.
-void setTestPosition(eng::DisplayObject& circle, float dx = 0);
-// Lowers an opacity, never below 0 (tiny remainders of repeated steps count as 0).
-float lowered(float alpha, float by);
 
 }  // namespace cw

@@ -118,7 +118,7 @@ size_t opaquePixels(const eng::Pixels* px) {
 }
 
 // The glass and its bugs on screen, so that a scripted run can find and tap them.
-nlohmann::json magnifierDump(const Magnifier* m) {
+nlohmann::json magnifierDump(const Level& l, const Magnifier* m) {
     using nlohmann::json;
     if (!m) return nullptr;
     json bugs = json::array();
@@ -138,10 +138,10 @@ nlohmann::json magnifierDump(const Magnifier* m) {
     }
     auto pic = m->lupenscreenshot.lock();
     auto shot = m->screenshotimg.lock();
-    auto glass = m->L.toolgroups[4].lock();
+    auto glass = l.toolgroups[4].lock();
     return {{"fiveactives", m->fiveactives},
             {"glassvisible", glass && glass->isVisible},
-            {"stripTop", m->L.bottomgroup.lock() ? json(m->L.bottomgroup.lock()->contentBounds().yMin) : json(nullptr)},
+            {"stripTop", l.bottomgroup.lock() ? json(l.bottomgroup.lock()->contentBounds().yMin) : json(nullptr)},
             {"aliencheck", m->aliencheck},
             {"picture", pic ? json{{"x", pic->x}, {"y", pic->y}, {"visible", pic->isVisible}} : json(nullptr)},
             {"snapshot", shot ? json{{"x", shot->x}, {"y", shot->y}, {"width", shot->width}, {"height", shot->height},
@@ -196,7 +196,7 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         {"toolinuse", l.toolinuse},
         {"movingallowed", l.movingallowed},
         {"SpecialActionActive", SpecialActionActive},
-        {"aquariumactive", l.aquariumactive},
+        {"aquariumactive", l.aquariumactive()},
         {"moveoutbutton", mo ? json{{"alpha", mo->alpha}, {"visible", mo->isVisible}} : json(nullptr)},
         {"carx", car ? json(car->x) : json(nullptr)},
         {"cary", car ? json(car->y) : json(nullptr)},
@@ -227,10 +227,10 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
                       ? json(l.toolgroups[size_t(l.currenttool - 1)].lock()->x) : json(nullptr)},
         {"tooly", l.toolgroups[size_t(l.currenttool - 1)].lock()
                       ? json(l.toolgroups[size_t(l.currenttool - 1)].lock()->y) : json(nullptr)},
-        {"carbody", l.al_gfx.mainobject.lock() ? json(l.al_gfx.mainobject.lock()->file()) : json(nullptr)},
+        {"carbody", l.rig.mainobject.lock() ? json(l.rig.mainobject.lock()->file()) : json(nullptr)},
         {"ufo", static_cast<bool>(l.al_groups.ufo.lock())},
-        {"magnifier", magnifierDump(l.magnifier.get())},
-        {"dragon", dragonDump(levelDragon(const_cast<Level&>(l)))},
+        {"magnifier", magnifierDump(l, l.magnifier.get())},
+        {"dragon", dragonDump(l.dragon.get())},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "game/level/level.h"
 
+#include "game/level/aquarium/aquarium.h"
+
 namespace cw {
 
 Level::Level(LevelHost& host) : h(host) {}
@@ -49,15 +51,7 @@ eng::TransitionHandle Level::tweenProps(eng::Liveness target, std::vector<eng::T
     return t;
 }
 
-void Level::play(const std::string& key, int channel, int loops, double fadeInMs) {
-    auto it = al_sounds.find(key);
-    if (it == al_sounds.end()) return;
-    eng::PlayOptions o;
-    o.channel = channel;
-    o.loops = loops;
-    o.fadeInMs = fadeInMs;
-    h.audio.play(it->second, o);
-}
+bool Level::aquariumactive() const { return aquarium && aquarium->aquariumactive; }
 
 void Level::stopChannels(int from, int to) {
     for (int c = from; c <= to; ++c)

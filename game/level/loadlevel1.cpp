@@ -16,7 +16,7 @@ constexpr float kTabH = ToolBar::kTabH, kBarH = ToolBar::kBarH;
 void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene) {
     const float W = h.W, H = h.H, soX = h.soX, soY = h.soY;
     const float m = 2 + soX;
-    view = sceneView.shared_from_this() ? std::static_pointer_cast<eng::Group>(sceneView.shared_from_this())
+    stage.view = sceneView.shared_from_this() ? std::static_pointer_cast<eng::Group>(sceneView.shared_from_this())
                                         : nullptr;
 
     auto world = std::make_shared<eng::Group>();
@@ -40,7 +40,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     catcher->isVisible = false;
     catcher->name = "touchfaenger";
     gfx.touchfaenger = catcher;
-    pins.pin(catcher, [this](eng::Rect& r) {
+    stage.pins.pin(catcher, [this](eng::Rect& r) {
         r.width = h.W - 2 * h.soX;
         r.height = h.H - 2 * h.soY;
     });
@@ -53,12 +53,12 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     ground->y = H / 2;
     gfx.sky = sky;
     gfx.background = ground;
-    pins.pin(sky, [this](eng::Image& o) {
+    stage.pins.pin(sky, [this](eng::Image& o) {
         o.width = 570 - 2 * h.soX;
         o.height = 360 - 2 * h.soY;
         o.y = h.soY + o.height / 2;
     });
-    pins.pin(ground, [this](eng::Image& o) {
+    stage.pins.pin(ground, [this](eng::Image& o) {
         o.width = 570 - 2 * h.soX;
         o.height = 360 - 2 * h.soY;
     });
@@ -72,7 +72,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     back->name = "goback";
     back->onTap = [this](eng::TapEvent& e) { return standard_tap_listener(*e.target); };
     gfx.btn_back = back;
-    pins.pin(back, [this](eng::Image& o) {
+    stage.pins.pin(back, [this](eng::Image& o) {
         o.x = h.soX;
         o.y = h.soY;
     });
@@ -84,7 +84,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     star->y = soY + 2;
     star->alpha = 0;
     gfx.star = star;
-    pins.pin(star, [this](eng::Image& o) {
+    stage.pins.pin(star, [this](eng::Image& o) {
         o.x = h.W - h.soX - 2;
         o.y = h.soY + 2;
     });
@@ -129,7 +129,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     tab->x = soX + 36;
     tab->y = -44;
     // The bar's frame spans the screen's width, whichever it is.
-    pins.pin(bottom, [this, backing = Ref<eng::Rect>(backing), container = Ref<eng::Container>(container),
+    stage.pins.pin(bottom, [this, backing = Ref<eng::Rect>(backing), container = Ref<eng::Container>(container),
                       left = Ref<eng::Image>(left), mid = Ref<eng::Image>(mid), right = Ref<eng::Image>(right),
                       tab = Ref<eng::Group>(tab)](eng::Group& frame) {
         const float margin = 2 + h.soX;
@@ -157,7 +157,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
         auto img = b->make<eng::Image>("images/levels_gfx/actionbuttons1/btn_action_" + std::to_string(n) + ".png",
                                        kButtonW, kButtonH);
         b->y = kButtonH;
-        pins.pin(b, [this, n](eng::Group& o) { o.x = 32 + h.soX + kButtonW * float(n - 1) - h.W / 2 + 6; });
+        stage.pins.pin(b, [this, n](eng::Group& o) { o.x = 32 + h.soX + kButtonW * float(n - 1) - h.W / 2 + 6; });
         b->onTap = [this, g = b.get()](eng::TapEvent&) { return AB_tap_listener(*g); };
         actionbuttons.push_back(b);
         ab_images.push_back(img);
@@ -180,7 +180,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
 
     createElements(kButtons, *strip, sceneView, starcounter, *star, *ground, *gui, *catcher, *back, *left, *mid,
                    *right, nextscene);
-    installDragon(*this);
+    installDragon();
 
     gui->insert(catcher);
     catcher->onTouch = [this](eng::TouchEvent& e) {
@@ -222,7 +222,7 @@ void Level::entrance() {
 }
 
 void Level::relayout() {
-    pins.apply();
+    stage.pins.apply();
     bar.relayout();
     if (auto tg = textgroup.lock()) {
         tg->x = 0.94f * h.W - h.soX;
@@ -264,11 +264,11 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
 
 
 bool Level::standard_tap_listener(eng::DisplayObject& button) {
-    if (h.buttonsactive != 1 || toolinuse || aquariumactive) return true;
+    if (h.buttonsactive != 1 || toolinuse || aquariumactive()) return true;
     if (button.name == "goback") {
         meters.hideBonusStar();
         h.blendinLoadingScreen("mainmenu");
-        safecheck = false;
+        stage.safecheck = false;
         h.audio.fade(2, 1200, 0);
         play("click", 3);
     } else if (button.name == "goforward") {

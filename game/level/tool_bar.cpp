@@ -21,7 +21,7 @@ bool ToolBar::actionBTN_group_listener(eng::TouchEvent& e) {
     switch (e.phase) {
         case eng::TouchPhase::Began: {
             // Refused, the finger is still the strip's: it must not turn into a tool drag later.
-            if (L.h.buttonsactive != 1 || L.toolinuse || L.aquariumactive) return true;
+            if (L.h.buttonsactive != 1 || L.toolinuse || L.aquariumactive()) return true;
             L.h.engine.touch.setFocus(strip.get(), e.id);
             stripHolds = true;
             stripdragging = true;

@@ -1,10 +1,11 @@
 // Picking a washing tool on the bar and dragging it over the car and the rest of the screen.
 #include "game/level/level.h"
+#include "game/level/shows/shows.h"
 
 namespace cw {
 
 bool Level::AB_tap_listener(eng::Group& button) {
-    if (h.buttonsactive != 1 || aquariumactive) return true;
+    if (h.buttonsactive != 1 || aquariumactive()) return true;
     h.engine.transitions.cancelTag("actionBTN_group");
     bar.flingguard = false;
     play("actionbuttonclick", 4);
@@ -24,7 +25,7 @@ void Level::pickbutton(eng::Group& button) {
 
 void Level::selecttool(int n, int current, int saNumber) {
     if (saNumber != 0) {
-        if (specialActionHook) specialActionHook(saNumber);
+        if (shows) shows->launch(saNumber);
         return;
     }
     if (n < 1 || n > 10) return;

@@ -3,14 +3,16 @@
 
 #include <cmath>
 
-#include "game/level/level.h"
+#include "game/level/car_rig.h"
+#include "game/level/level_stage.h"
 
 namespace cw {
 namespace {
 constexpr float kFishScale[Aquarium::kFish] = {0.9f, 1, 1, 1, 0.8f};
 }  // namespace
 
-Aquarium::Aquarium(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
+Aquarium::Aquarium(LevelStage& stage, CarRig& rig)
+    : L(stage), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
 
 // A fish's width: its frame at the group's size (the bubbles do not count).
 float Aquarium::fishWidth(const eng::Group& g) const { return 64 * std::abs(g.yScale); }
@@ -20,6 +22,7 @@ float Aquarium::offRight(const eng::Group& g) const { return L.h.W - L.h.soX + f
 void Aquarium::build(eng::Group& above) {
     const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
     const float w = 570 - 2 * soX, hgt = 360 - 2 * soY;
+    above_ = std::static_pointer_cast<eng::Group>(above.shared_from_this());
 
     auto over = above.make<eng::Image>("images/tools/effects/aquariumoverlay.png", w, hgt);
     over->name = "fillwater";
@@ -124,7 +127,7 @@ void Aquarium::bob(int i, bool down) {
 }
 
 void Aquarium::StartAquarium() {
-    L.aquariumactive = true;
+    aquariumactive = true;
     fillcheck = false;
     auto over = fillwater.lock();
     auto f1 = fillwater1.lock();
@@ -140,7 +143,7 @@ void Aquarium::StartAquarium() {
                         .onComplete = std::move(done)});
     };
     rise(*f1, f1->height, [this] {
-        if (auto algae = L.rig.dirtlayers[2].lock()) scope_.tween(*algae, {{"alpha", 1}}, {.timeMs = kAlgaeFadeMs});
+        if (auto algae = rig.dirtlayers[2].lock()) scope_.tween(*algae, {{"alpha", 1}}, {.timeMs = kAlgaeFadeMs});
     });
     rise(*f2, f2->height, {});
     rise(*over, over->height, [this] { release(); });
@@ -179,7 +182,7 @@ void Aquarium::release() {
 
 void Aquarium::layer() {
     // Fish 5 and 1 swim behind the darker fill; the washing bubbles above stay in front of it all.
-    auto above = L.al_groups.aboveall.lock();
+    auto above = above_.lock();
     if (!above) return;
     std::vector<std::shared_ptr<eng::DisplayObject>> order;
     auto add = [&](auto& ref) {
@@ -292,7 +295,7 @@ void Aquarium::drain() {
     if (auto f = fillwater.lock())
         down(*f, [this] {
             L.h.SpecialActionActive = false;
-            L.aquariumactive = false;
+            aquariumactive = false;
         });
 }
 
@@ -302,15 +305,6 @@ bool Aquarium::ELcatch(eng::TouchEvent& e) {
     else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled)
         L.h.engine.touch.setFocus(nullptr, e.id);
     return true;
-}
-
-std::shared_ptr<Aquarium> installAquarium(Level& level) {
-    auto above = level.al_groups.aboveall.lock();
-    if (!above) return {};
-    auto aq = std::make_shared<Aquarium>(level);
-    aq->build(*above);
-    level.specialStarters[13] = [aq] { aq->StartAquarium(); };
-    return aq;
 }
 
 }  // namespace cw

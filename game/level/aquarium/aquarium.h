@@ -12,7 +12,8 @@
 
 namespace cw {
 
-class Level;
+class CarRig;
+class LevelStage;
 
 // Special show 13: water rises over the whole scene, five fish swim through it and algae grow on the car.
 // Each touched fish darts away; after the fifth has left the screen the water drains and the algae stay.
@@ -23,8 +24,10 @@ public:
     static constexpr double kDrainMs = 1040, kDrainDelayMs = 500, kDrainSoundMs = 1540;
     static constexpr double kAlgaeFadeMs = 650;
 
-    explicit Aquarium(Level& level);
-    Level& L;
+    // The algae grow on the rig's car.
+    Aquarium(LevelStage& stage, CarRig& rig);
+    LevelStage& L;
+    CarRig& rig;
 
     // One fish: its group (the swimming sprite and its bubbles inside), how it starts, and whether it
     // has been touched and darts away for good.
@@ -44,6 +47,8 @@ public:
     std::array<Fish, kFish> fish;
     std::shared_ptr<eng::ImageSheet> fishsheet;
     bool fillcheck = false;  // the drain has begun
+    // From the start until the water has drained: the tools and the level's buttons wait.
+    bool aquariumactive = false;
 
     // Builds the hidden water layers and fish in the level's top group and starts the fish bobbing.
     void build(eng::Group& aboveall);
@@ -63,10 +68,8 @@ private:
     float offLeft(const eng::Group& g) const;
     float offRight(const eng::Group& g) const;
 
+    eng::Ref<eng::Group> above_;
     SceneScope scope_;
 };
-
-// Builds the aquarium for this level and fills its starter entry.
-std::shared_ptr<Aquarium> installAquarium(Level& level);
 
 }  // namespace cw

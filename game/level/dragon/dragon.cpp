@@ -6,16 +6,10 @@
 #include "engine/core/easing.h"
 #include "engine/core/log.h"
 #include "engine/core/small_file.h"
-#include "game/level/level.h"
+#include "game/level/level_stage.h"
 
 namespace cw {
 namespace {
-
-// The show table's entry 11; a named type so teardown can find the dragon it starts.
-struct DragonStarter {
-    std::shared_ptr<Dragon> dragon;
-    void operator()() const { dragon->moveDragon(); }
-};
 
 std::string readFile(const std::string& path) {
     // The export is 60 kB; anything past a few megabytes is not one.
@@ -26,7 +20,7 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-Dragon::Dragon(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
+Dragon::Dragon(LevelStage& stage) : L(stage), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
 
 float Dragon::parkedX() const { return L.h.soX - 128; }
 float Dragon::parkedY() const { return 0.36f * L.h.H - L.h.soY; }
@@ -189,19 +183,9 @@ bool Dragon::touch(const eng::TouchEvent& e) {
     return true;
 }
 
-void installDragon(Level& L) {
-    // The skeleton layer lies right in front of the car.
-    auto layer = std::make_shared<eng::Group>();
-    layer->name = "skeletongroups";
-    auto car = L.al_groups.objgroup.lock();
-    if (car && car->parent()) {
-        eng::Group* scene = car->parent();
-        scene->insertAt(static_cast<size_t>(scene->indexOf(car.get()) + 1), layer);
-    } else if (auto v = L.view.lock()) {
-        v->insert(layer);
-    }
-    L.al_groups.skeletongroups = layer;
-
+std::shared_ptr<Dragon> Dragon::load(LevelStage& L, eng::Group& layer, eng::Ref<eng::Image> soot,
+                                     std::vector<eng::Ref<eng::DisplayObject>> water, eng::Ref<eng::Rect> water1,
+                                     eng::Ref<eng::Rect> water2) {
     std::string json;
     try {
         const eng::AssetFiles* assets = L.h.engine.stage.assetFiles();
@@ -210,10 +194,9 @@ void installDragon(Level& L) {
         json = readFile(*path);
     } catch (const std::exception& e) {
         eng::log::line(std::string("dragon: ") + Dragon::kSkeletonFile + ": " + e.what());
-        return;
+        return nullptr;
     }
 
-    std::vector<eng::Ref<eng::DisplayObject>> water(L.rig.waterlayers.begin(), L.rig.waterlayers.end());
     // The fire emitter comes with the first flight: made here it would draw from the game's random
     // numbers at set-up and move every later draw of the wash (bug places, splat layouts).
     std::shared_ptr<eng::Emitter> fire;
@@ -221,23 +204,14 @@ void installDragon(Level& L) {
     if (auto it = L.al_sounds.find("firebreath"); it != L.al_sounds.end()) fireSound = it->second;
     auto dragon = std::make_shared<Dragon>(L);
     try {
-        dragon->createSkeletonStuff(*layer, json, fire, L.al_gfx.Dragon_dirt1, water, L.al_gfx.water1,
-                                    L.al_gfx.water2, 30, fireSound);
+        dragon->createSkeletonStuff(layer, json, fire, std::move(soot), std::move(water), std::move(water1),
+                                    std::move(water2), 30, fireSound);
     } catch (const std::exception& e) {
         eng::log::line(std::string("dragon: ") + e.what());
         dragon->removeSkeletonStuff();
-        return;
+        return nullptr;
     }
-    L.specialStarters[11] = DragonStarter{dragon};
-}
-
-Dragon* levelDragon(Level& L) {
-    auto* s = L.specialStarters[11].target<DragonStarter>();
-    return s ? s->dragon.get() : nullptr;
-}
-
-void removeSpecialActionFiles(Level& L) {
-    if (Dragon* d = levelDragon(L)) d->removeSkeletonStuff();
+    return dragon;
 }
 
 }  // namespace cw

@@ -13,7 +13,7 @@
 
 namespace cw {
 
-class Level;
+class LevelStage;
 
 // Special show 11: a skeleton-animated dragon crosses above the car in 8 s. While a finger is on it, it
 // breathes fire: the car's water dries off and soot fades in, for tool 7 to wash off.
@@ -27,8 +27,14 @@ public:
     static constexpr double kWaterLayerFadeMs = 390, kWaterFillFadeMs = 350, kSootFadeMs = 1260;
     static constexpr float kFireX = 64;
 
-    explicit Dragon(Level& level);
-    Level& L;
+    explicit Dragon(LevelStage& stage);
+    LevelStage& L;
+
+    // The dragon from the skeleton file, built into the skeleton layer `layer` (see createSkeletonStuff);
+    // null, with the reason in the log, when the file is missing or broken.
+    static std::shared_ptr<Dragon> load(LevelStage& stage, eng::Group& layer, eng::Ref<eng::Image> soot,
+                                        std::vector<eng::Ref<eng::DisplayObject>> waterLayers,
+                                        eng::Ref<eng::Rect> water1, eng::Ref<eng::Rect> water2);
 
     // Builds the skeleton from the export's text into `group` at the parked place, with its listeners.
     void createSkeletonStuff(eng::Group& group, const std::string& skeletonJson, std::shared_ptr<eng::Emitter> fire,
@@ -71,13 +77,5 @@ private:
     // The flight, the fades and the frame step stop when the dragon goes.
     SceneScope scope_;
 };
-
-// Set-up: the level's skeleton layer in front of the car, the fire emitter and the dragon; fills the show
-// table's entry 11. Without the skeleton file the entry stays empty (and the reason goes to the log).
-void installDragon(Level& level);
-// Teardown: the dragon's listeners and group.
-void removeSpecialActionFiles(Level& level);
-// The level's dragon, if installed.
-Dragon* levelDragon(Level& level);
 
 }  // namespace cw

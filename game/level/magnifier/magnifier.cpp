@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/level/level.h"
+#include "game/level/level_stage.h"
+#include "game/level/overlap.h"
+#include "game/level/star_meters.h"
 
 namespace cw {
 namespace {
@@ -19,14 +21,16 @@ std::vector<eng::SpriteSequence> bugSequences() {
 }
 }  // namespace
 
-Magnifier::Magnifier(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
-
-eng::Group* Magnifier::tool() const {
-    auto t = L.toolgroups[4].lock();
-    return t.get();
-}
+Magnifier::Magnifier(LevelStage& stage, StarMeters& meters, std::function<bool(eng::TouchEvent&)> bugTouch,
+                     std::array<eng::Ref<eng::Rect>, 2> shimmer)
+    : L(stage),
+      meters(meters),
+      bugTouch_(std::move(bugTouch)),
+      shimmer_(std::move(shimmer)),
+      scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
 
 void Magnifier::build(eng::Group& tool5) {
+    tool_ = std::static_pointer_cast<eng::Group>(tool5.shared_from_this());
     const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
     auto bg = tool5.make<eng::Rect>(W - 2 * soX, H - 2 * soY);
     bg->setFillColor(0, 0, 0);
@@ -62,7 +66,6 @@ void Magnifier::build(eng::Group& tool5) {
     glass->y = kLensY;
     glass->name = "images/tools/action_tool_5.png";
     lens = glass;
-    L.toolimages[4] = glass;
 
     // The mask file has twice the resolution of the glass.
     tool5.setMask("images/tools/action_tool_5_mask@2x.png");
@@ -75,7 +78,7 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     if (makessactive) return;
     makessactive = true;
     auto pic = lupenscreenshot.lock();
-    auto t = L.toolgroups[4].lock();
+    auto t = tool_.lock();
     if (!pic || !t) {
         makessactive = false;
         return;
@@ -85,7 +88,7 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     if (auto old = screenshotimg.lock()) old->removeSelf();
 
     // The shimmer is a screen effect, not part of the car: it stays out of the picture.
-    auto w1 = L.al_gfx.water1.lock(), w2 = L.al_gfx.water2.lock();
+    auto w1 = shimmer_[0].lock(), w2 = shimmer_[1].lock();
     const bool v1 = w1 && w1->isVisible, v2 = w2 && w2->isVisible;
     if (w1) w1->isVisible = false;
     if (w2) w2->isVisible = false;
@@ -118,7 +121,7 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
         b.originalY = float(y);
         bug->name = "bug";
         bug->play();
-        bug->onTouch = [this](eng::TouchEvent& e) { return L.BubbleListener(e); };
+        bug->onTouch = [this](eng::TouchEvent& e) { return bugTouch_(e); };
         scope_.after(L.rnd(20, 1800), [this, i] { wander(i); });
     }
     for (auto& b : alienbugs)
@@ -154,7 +157,7 @@ void Magnifier::wander(size_t i) {
 }
 
 void Magnifier::framePass() {
-    auto t = L.toolgroups[4].lock();
+    auto t = tool_.lock();
     if (!t || L.currenttool != 5 || t->field("isActive") == 0) return;
     if (auto pic = lupenscreenshot.lock(); pic && pic->isVisible) {
         pic->x = -(t->x - 0.5f * L.h.W) * 2;
@@ -209,7 +212,7 @@ void Magnifier::removethisbug(eng::DisplayObject& bug) {
             {.timeMs = 300, .easing = eng::easing::inQuad, .onComplete = [ref] {
                  if (auto b = ref.lock()) b->isVisible = false;
              }});
-    if (fiveactives <= kBugs) L.meters.awardstar(5);
+    if (fiveactives <= kBugs) meters.awardstar(5);
     ++fiveactives;
 }
 

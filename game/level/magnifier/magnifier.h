@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/display/group.h"
@@ -9,7 +10,8 @@
 
 namespace cw {
 
-class Level;
+class LevelStage;
+class StarMeters;
 
 // Tool 5, the magnifying glass: a snapshot of the car shown at twice the size inside the lens, with five
 // alien bugs that only live in the magnified picture. Tapping a bug lights one star of meter 5.
@@ -24,8 +26,12 @@ public:
     static constexpr int kWanderReach = 16;
     static constexpr double kChatterCooldownMs = 3200;
 
-    explicit Magnifier(Level& level);
-    Level& L;
+    // A found bug lights a star of meter 5; a touch on a bug goes to bugTouch (the level's shared touch
+    // dispatcher, which hands the tap back to removethisbug); the shimmer stays out of the snapshot.
+    Magnifier(LevelStage& stage, StarMeters& meters, std::function<bool(eng::TouchEvent&)> bugTouch,
+              std::array<eng::Ref<eng::Rect>, 2> shimmer);
+    LevelStage& L;
+    StarMeters& meters;
 
     // One alien bug: its sprite in the picture group, where it hides there, and whether it is still to
     // be found (a found one stays out of later snapshots).
@@ -48,7 +54,7 @@ public:
     int fiveactives = 1;        // the next star of meter 5
 
     // Fills tool group 5 (the black backdrop, the picture group with its hidden bugs, the finder circle,
-    // the lens) and masks it with the glass's shape.
+    // the lens) and masks it with the glass's shape. The glass is moved by its group from then on.
     void build(eng::Group& tool5);
     // Takes a fresh snapshot of the car and places the bugs that are still hidden around it.
     void createLupenScreenshot(eng::Group& car);
@@ -61,8 +67,10 @@ public:
 
 private:
     void wander(size_t i);
-    eng::Group* tool() const;
 
+    std::function<bool(eng::TouchEvent&)> bugTouch_;
+    std::array<eng::Ref<eng::Rect>, 2> shimmer_;
+    eng::Ref<eng::Group> tool_;
     SceneScope scope_;
 };
 

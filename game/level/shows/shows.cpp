@@ -8,7 +8,10 @@
 #include "engine/physics/outline.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
-#include "game/level/level.h"
+#include "game/level/car_rig.h"
+#include "game/level/level_stage.h"
+#include "game/level/overlap.h"
+#include "game/level/star_meters.h"
 #include "game/level/shows/show_texts.h"
 #include "game/shell/images.h"
 
@@ -31,7 +34,8 @@ const std::vector<ConfettiRow>& confettiRows() {
 }
 }  // namespace
 
-Shows::Shows(Level& level) : L(level), scope_(level.h.engine, level.h.timerStash, level.h.transitionStash) {}
+Shows::Shows(LevelStage& stage, StarMeters& meters, CarRig& rig)
+    : L(stage), meters(meters), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
 
 int Shows::price(int n) {
     switch (n) {
@@ -47,18 +51,18 @@ int Shows::price(int n) {
 void Shows::launch(int n) {
     if (L.h.SpecialActionActive) return;
     if (n < 11 || n > 15) return;
-    auto& starter = L.specialStarters[size_t(n)];
+    auto& starter = specialStarters[size_t(n)];
     if (!starter) {
         // A show this build does not have: nothing is charged.
         eng::log::line("show " + std::to_string(n) + " is not available");
         return;
     }
-    if (L.meters.starcountnumbertopright - price(n) < 0) {
+    if (meters.starcountnumbertopright - price(n) < 0) {
         alertTooFewStars();
         return;
     }
     L.h.SpecialActionActive = true;
-    L.meters.countupnow(-price(n));
+    meters.countupnow(-price(n));
     if (n == 13) {
         L.h.audio.stop(21);
         L.play("action13", 21);
@@ -81,22 +85,22 @@ void Shows::alertTooFewStars() {
 
 // ---------------------------------------------------------------- set-up
 
-void Shows::build() {
+void Shows::build(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>& dirt) {
     const eng::Random& level = L.h.engine.random;
     balloons_.seedRandom(eng::deriveSeed(level, "balloons"));
     oil_.seedRandom(eng::deriveSeed(level, "oil shower"));
     confetti_.seedRandom(eng::deriveSeed(level, "confetti"));
-    buildBalloons();
+    buildBalloons(above, dirt);
     buildOil();
-    buildConfetti();
+    buildConfetti(above, dirt);
 }
 
-void Shows::buildBalloons() {
-    auto above = L.al_groups.aboveall.lock();
-    auto dg = L.al_groups.dirtgroup.lock();
+void Shows::buildBalloons(const eng::Ref<eng::Group>& aboveRef, const eng::Ref<eng::Group>& dirt) {
+    auto above = aboveRef.lock();
+    auto dg = dirt.lock();
     auto sceneView = L.view.lock();
     if (!above || !dg) return;
-    L.balloonsplashemitters.clear();
+    balloonsplashemitters.clear();
     for (int i = 0; i < maxballoons; ++i) {
         auto b = namedImage(*above, "images/tools/effects/balloon.png", 49, 64, 0);
         b->name = "balloon";
@@ -108,7 +112,7 @@ void Shows::buildBalloons() {
         s->name = "balloonsplash";
         Balloonsplash[size_t(i)] = s;
         eng::Group& emitterParent = sceneView ? *sceneView : *above;
-        L.balloonsplashemitters.push_back(
+        balloonsplashemitters.push_back(
             newStoppedEmitter(L.h.particles, balloons_.random(), emitterParent, "dirtparticles2.json"));
     }
 }
@@ -156,9 +160,9 @@ void Shows::buildOil() {
     });
 }
 
-void Shows::buildConfetti() {
-    auto above = L.al_groups.aboveall.lock();
-    auto dg = L.al_groups.dirtgroup.lock();
+void Shows::buildConfetti(const eng::Ref<eng::Group>& aboveRef, const eng::Ref<eng::Group>& dirt) {
+    auto above = aboveRef.lock();
+    auto dg = dirt.lock();
     if (!above || !dg) return;
     konfettisheet = eng::ImageSheet::grid("images/tools/effects/konfettisheet@2x.png", 64, 64, 256, 8);
     const auto& rows = confettiRows();
@@ -251,11 +255,10 @@ void Shows::splash(int b) {
     balloons_.tween(*s, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 210, .easing = eng::easing::outQuad});
 }
 
-void Shows::washSplashes() {
-    auto circle = L.al_gfx.tool6hitcircle.lock();
-    for (size_t n = 0; n < Balloonsplash.size() && n < L.balloonsplashemitters.size(); ++n) {
+void Shows::washSplashes(std::shared_ptr<eng::Circle> circle) {
+    for (size_t n = 0; n < Balloonsplash.size() && n < balloonsplashemitters.size(); ++n) {
         auto s = Balloonsplash[n].lock();
-        auto em = L.balloonsplashemitters[n].lock();
+        auto em = balloonsplashemitters[n].lock();
         if (!s || !em) continue;
         if (s->alpha <= 0) {
             em->stop();
@@ -294,10 +297,10 @@ void Shows::StartOilDusche() {
         return;
     }
     can->isVisible = true;
-    if (auto car = L.al_gfx.mainobject.lock(); car && oilOnCar) oilOnCar->raise(*car);
+    if (auto car = rig.mainobject.lock(); car && oilOnCar) oilOnCar->raise(*car);
     oil_.tween(*can, {{"y", -32}}, {.timeMs = 1000, .easing = eng::easing::outQuad, .onComplete = [this] {
                                        oil_.after(double(rnd(oil_, 20, 90)), [this] { pour(); });
-                                       if (auto oil = L.rig.dirtlayers[3].lock()) oil_.tween(*oil, {{"alpha", 1}}, {.timeMs = 3300});
+                                       if (auto oil = rig.dirtlayers[3].lock()) oil_.tween(*oil, {{"alpha", 1}}, {.timeMs = 3300});
                                        swingA();
                                    }});
 }
@@ -418,9 +421,8 @@ void Shows::showkonfetti() {
     }
 }
 
-void Shows::blowConfetti() {
+void Shows::blowConfetti(std::shared_ptr<eng::Circle> circle) {
     if (L.currenttool != 9) return;
-    auto circle = L.al_gfx.foencircle.lock();
     if (!circle) return;
     const eng::Vec2 p = circle->localToContent(0, 0);
     for (size_t n = 0; n < konfettioncar.size(); ++n) {
@@ -438,21 +440,6 @@ void Shows::blowConfetti() {
                              }
                          }});
     }
-}
-
-// ---------------------------------------------------------------- seams
-
-void installShows(Level& level) {
-    // A show cut short by leaving the level never cleared the flag; a new level starts idle.
-    level.h.SpecialActionActive = false;
-    auto sp = std::make_shared<Shows>(level);
-    sp->build();
-    level.shows = sp;
-    Shows* s = sp.get();
-    level.specialActionHook = [s](int n) { s->launch(n); };
-    level.specialStarters[12] = [s] { s->ShowBalloons(); };
-    level.specialStarters[14] = [s] { s->StartOilDusche(); };
-    level.specialStarters[15] = [s] { s->showkonfetti(); };
 }
 
 }  // namespace cw

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,10 +14,12 @@
 
 namespace cw {
 
-class Level;
+class CarRig;
+class LevelStage;
+class StarMeters;
 
 // The show buttons 11 to 15: what each costs, the launch, and three of the shows (balloons, oil shower,
-// confetti). One per Level; `install` builds it and plugs it into the level's seams.
+// confetti). One per level: it pays with the star meters and puts its dirt on the car rig.
 class Shows {
 public:
     static constexpr int SA_11_costs = 30, SA_12_costs = 20, SA_13_costs = 15, SA_14_costs = 10, SA_15_costs = 5;
@@ -35,11 +38,17 @@ public:
     // Stars a show button costs; 0 for a button that starts no show.
     static int price(int saNumber);
 
-    explicit Shows(Level& level);
-    Level& L;
+    Shows(LevelStage& stage, StarMeters& meters, CarRig& rig);
+    LevelStage& L;
+    StarMeters& meters;
+    CarRig& rig;
 
     // The show branch of the tool selection for button n.
     void launch(int n);
+    // The shows the launch starts, by button number: 11 moveDragon, 12 ShowBalloons, 13 StartAquarium,
+    // 14 StartOilDusche, 15 showkonfetti. Each is called with SpecialActionActive already true and sets it
+    // false when its show has ended. An empty entry means the show is not there.
+    std::array<std::function<void()>, 16> specialStarters;
 
     // Balloons.
     std::array<eng::Ref<eng::Image>, maxballoons> Balloonimages;
@@ -51,11 +60,13 @@ public:
         float r = 1, g = 1, b = 1;
     };
     std::array<Balloon, maxballoons> balloons;
+    std::vector<eng::Ref<eng::Emitter>> balloonsplashemitters;
     int balloonsFinished = 0;
     void ShowBalloons();
     bool balloonTouch(int i, eng::TouchEvent& e);
     void splash(int b);
-    void washSplashes();
+    // The water jet's tip circle washes the balloon splashes it stands over.
+    void washSplashes(std::shared_ptr<eng::Circle> circle);
 
     // Oil shower.
     eng::Ref<eng::Image> oilemitter;
@@ -80,10 +91,12 @@ public:
     std::vector<bool> konfettiMoving;
     int confettiLanded = 0;
     void showkonfetti();
-    void blowConfetti();
+    // The dryer's tip circle blows off the pieces on the car it stands over.
+    void blowConfetti(std::shared_ptr<eng::Circle> circle);
 
-    // Set-up of the shows' objects.
-    void build();
+    // Set-up of the shows' objects: the balloons and the confetti that falls in `above`, their splashes and
+    // the confetti that lands in the car's dirt group.
+    void build(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>& dirt);
 
 private:
     // The launch's own timer; each show a scope of its own inside it, with its own random stream, so
@@ -92,14 +105,10 @@ private:
     eng::Scope& parent_ = scope_;  // what the shows' scopes are made from (not a copy of it)
     SceneScope balloons_{parent_}, oil_{parent_}, confetti_{parent_};
     static int rnd(SceneScope& show, int lo, int hi) { return show.random().between(lo, hi); }
-    void buildBalloons();
+    void buildBalloons(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>& dirt);
     void buildOil();
-    void buildConfetti();
+    void buildConfetti(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>& dirt);
     void alertTooFewStars();
 };
-
-// Builds the bought shows of this level and fills its launch hook, its show table (12, 14, 15) and
-// the washing hooks of the balloon splashes and the car confetti.
-void installShows(Level& level);
 
 }  // namespace cw

@@ -69,7 +69,7 @@ void Dryer::onFoam(FoamItem& item, eng::Image& foam) {
 
 // The confetti on the car goes with the air too.
 void Dryer::frame() {
-    if (L.shows) L.shows->blowConfetti();
+    if (L.shows) L.shows->blowConfetti(L.al_gfx.foencircle.lock());
 }
 
 }  // namespace cw

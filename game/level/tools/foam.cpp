@@ -76,7 +76,7 @@ Release Foam::step(eng::Group& tool) {
 // Breathes for as long as the level runs; not stashed (one leg every two seconds per item would flood
 // the stash), the scene's hide and the teardown's tag cancel end it.
 void Foam::foamPulse(const std::shared_ptr<eng::Image>& item, int index, bool shrink) {
-    if (!L.safecheck) return;
+    if (!L.stage.safecheck) return;
     const float to = shrink ? 1.0f - float(L.rnd(1, 2)) / 10.0f : 1.0f;
     std::weak_ptr<eng::Image> w = item;
     eng::transitionTo(L.h.engine.transitions, *item, {{"xScale", to}, {"yScale", to}},

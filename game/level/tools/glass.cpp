@@ -10,8 +10,11 @@ void Glass::build(eng::Group& group) {
 }
 
 void Glass::buildView(eng::Group& group) {
-    L.magnifier = std::make_shared<Magnifier>(L);
+    auto bugTouch = [&level = L](eng::TouchEvent& e) { return level.BubbleListener(e); };
+    L.magnifier = std::make_shared<Magnifier>(L.stage, L.meters, bugTouch,
+                                              std::array<eng::Ref<eng::Rect>, 2>{L.al_gfx.water1, L.al_gfx.water2});
     L.magnifier->build(group);
+    L.toolimages[size_t(number - 1)] = L.magnifier->lens;
 }
 
 void Glass::select(bool again) {

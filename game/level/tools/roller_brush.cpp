@@ -8,7 +8,7 @@ namespace cw {
 
 void RollerBrush::build(eng::Group& g) {
     // The brush stands at the right edge; in the hand it goes where the finger takes it.
-    L.pins.pin(std::static_pointer_cast<eng::Group>(g.shared_from_this()),
+    L.stage.pins.pin(std::static_pointer_cast<eng::Group>(g.shared_from_this()),
                [this, lastSoX = L.h.soX](eng::Group& o) mutable {
                    if (!(L.toolinuse && L.currenttool == number)) o.x -= L.h.soX - lastSoX;
                    lastSoX = L.h.soX;
@@ -161,7 +161,7 @@ void RollerBrush::showBubbles(eng::Group& brushTool) {
 
 // Sways from side to side while the level is played; like the rise, not stashed.
 void RollerBrush::bubbleSway(const std::shared_ptr<eng::Group>& bubble, size_t index, bool right, float scale) {
-    if (!L.safecheck) return;
+    if (!L.stage.safecheck) return;
     const float dx = float(L.rnd(8, 32)) * (right ? 1.0f : -1.0f);
     std::weak_ptr<eng::Group> w = bubble;
     eng::transitionTo(L.h.engine.transitions, *bubble, {{"x", bubble->x + dx}, {"xScale", scale}, {"yScale", scale}},

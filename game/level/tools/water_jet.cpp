@@ -36,8 +36,9 @@ void WaterJet::release() {
     box.collisioncheck = false;
     for (auto& r : L.rig.splatemitters)
         if (auto e = r.lock()) e->stop();
-    for (auto& r : L.balloonsplashemitters)
-        if (auto e = r.lock()) e->stop();
+    if (L.shows)
+        for (auto& r : L.shows->balloonsplashemitters)
+            if (auto e = r.lock()) e->stop();
 }
 
 bool WaterJet::running() const {
@@ -51,7 +52,7 @@ void WaterJet::onFoam(FoamItem&, eng::Image& foam) {
 
 void WaterJet::frame() {
     if (running()) {
-        if (L.shows) L.shows->washSplashes();
+        if (L.shows) L.shows->washSplashes(L.al_gfx.tool6hitcircle.lock());
         jetSplats();
     }
     // The spray sound of stubborn dirt (splats and balloon splashes) also ends here once the stream stops.
@@ -100,8 +101,8 @@ void WaterJet::jetSound() {
         return e && e->state() != eng::Emitter::State::Stopped;
     };
     bool hitting = std::any_of(L.rig.splatemitters.begin(), L.rig.splatemitters.end(), playing);
-    if (!hitting)
-        hitting = std::any_of(L.balloonsplashemitters.begin(), L.balloonsplashemitters.end(), playing);
+    if (!hitting && L.shows)
+        hitting = std::any_of(L.shows->balloonsplashemitters.begin(), L.shows->balloonsplashemitters.end(), playing);
     if (hitting) {
         if (!soundcheckvar) {
             soundcheckvar = true;

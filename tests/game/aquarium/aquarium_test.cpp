@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/level/aquarium/aquarium.h"
+#include "game/level/shows/shows.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace cw::test {
@@ -16,7 +17,7 @@ struct AquariumTest : LevelFixture {
         build();
         runFor(6500);
         ASSERT_EQ(buttonsactive, 1);
-        ASSERT_TRUE(level->specialStarters[13]);
+        ASSERT_TRUE(level->shows->specialStarters[13]);
     }
     eng::Group& above() { return *level->al_groups.aboveall.lock(); }
     eng::DisplayObject& child(const std::string& name) {
@@ -39,7 +40,7 @@ struct AquariumTest : LevelFixture {
     }
     void start() {
         SpecialActionActive = true;  // the launch sets it before calling the show
-        level->specialStarters[13]();
+        level->shows->specialStarters[13]();
     }
     void touch(float x, float y) {
         engine.queueTouch(7, eng::TouchPhase::Began, x, y);
@@ -101,7 +102,7 @@ TEST_F(AquariumTest, BuiltHiddenBelowTheScreenAndTheFishBobWithinTheWater) {
 TEST_F(AquariumTest, WaterRisesAlgaeGrowAndFishSwimFacingTheirWay) {
     ready();
     start();
-    EXPECT_TRUE(level->aquariumactive);
+    EXPECT_TRUE(level->aquariumactive());
     EXPECT_FLOAT_EQ(child("fillwater1").alpha, 0.2f);
     EXPECT_FLOAT_EQ(child("fillwater2").alpha, 1);
     runFor(1000);
@@ -150,7 +151,7 @@ TEST_F(AquariumTest, WaterRisesAlgaeGrowAndFishSwimFacingTheirWay) {
         }
     }
     EXPECT_GT(checked, 1000);
-    EXPECT_TRUE(level->aquariumactive) << "no time limit";
+    EXPECT_TRUE(level->aquariumactive()) << "no time limit";
 }
 
 // The window turns tall (9:16) while the water rises and wide (21:9) while it stands: the show goes on and the
@@ -174,7 +175,7 @@ TEST_F(AquariumTest, TheWaterCoversEveryNewShapeWhileTheShowGoesOn) {
         level->h.soY = s.soY;
         level->relayout();
         runFor(s.wait);
-        EXPECT_TRUE(level->aquariumactive);
+        EXPECT_TRUE(level->aquariumactive());
         for (const char* n : {"fillwater", "fillwater1", "fillwater2"}) {
             EXPECT_FLOAT_EQ(child(n).y, 160) << n;
             EXPECT_TRUE(covers(n)) << n;
@@ -262,7 +263,7 @@ TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLast
     if (p.x > 0 && p.x < 480) touch(p.x, p.y);
     runFor(100);
     EXPECT_EQ(fish(last).x < x0, leftward) << "still fleeing the way it faces";
-    EXPECT_TRUE(level->aquariumactive);
+    EXPECT_TRUE(level->aquariumactive());
     EXPECT_FLOAT_EQ(child("fillwater").y, 160) << "no drain before the last fish has left";
 
     // Flights take at most 1680 ms; the water waits until every fish has left, then 500 ms, then 1040 ms down.
@@ -281,14 +282,14 @@ TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLast
     EXPECT_FLOAT_EQ(child("fillwater").y, 160);
     EXPECT_TRUE(SpecialActionActive);
     runFor(1000);
-    EXPECT_TRUE(level->aquariumactive) << "until the overlay is down";
+    EXPECT_TRUE(level->aquariumactive()) << "until the overlay is down";
     runFor(80);
     for (const char* n : {"fillwater", "fillwater1", "fillwater2"}) {
         EXPECT_FLOAT_EQ(child(n).y, 160 + 360) << n;
         EXPECT_TRUE(child(n).isVisible) << n << " stays visible below the screen";
     }
     EXPECT_FALSE(SpecialActionActive);
-    EXPECT_FALSE(level->aquariumactive);
+    EXPECT_FALSE(level->aquariumactive());
     EXPECT_FLOAT_EQ(level->rig.dirtlayers[2].lock()->alpha, 1) << "the algae stay for the tools";
 
     // The level reacts again.
@@ -302,7 +303,7 @@ TEST_F(AquariumTest, ASecondShowStartsAfreshAndFadesTheAlgaeFromWhereTheyAre) {
     runFor(1100);
     ASSERT_EQ(touchAllFish(), 5);
     runFor(4000);
-    ASSERT_FALSE(level->aquariumactive);
+    ASSERT_FALSE(level->aquariumactive());
     level->rig.dirtlayers[2].lock()->alpha = 0.4f;  // partly washed off
     start();
     runFor(1100 + 300);

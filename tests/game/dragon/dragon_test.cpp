@@ -2,6 +2,7 @@
 
 #include "engine/media/media.h"
 #include "game/level/dragon/dragon.h"
+#include "game/level/shows/shows.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace cw::test {
@@ -15,13 +16,13 @@ struct DragonTest : LevelFixture {
         engine.stage.setImageSource(&media);  // the skeleton file is found through the asset folders
         build(1);
         runFor(17000);  // drive-in done, the level takes input
-        ASSERT_NE(levelDragon(*level), nullptr);
+        ASSERT_NE(level->dragon.get(), nullptr);
     }
-    Dragon& dragon() { return *levelDragon(*level); }
+    Dragon& dragon() { return *level->dragon; }
     eng::Group& group() { return *dragon().skeletongroup.lock(); }
     void launch() {
         SpecialActionActive = true;
-        level->specialStarters[11]();
+        level->shows->specialStarters[11]();
     }
     // A content point on the dragon's body (slot "body", drawn third from the bottom).
     eng::Vec2 onBody() {
@@ -206,7 +207,7 @@ TEST_F(DragonTest, TeardownRemovesTheDragonMidFlight) {
     launch();
     runFor(1000);
     auto g = dragon().skeletongroup.lock();
-    removeSpecialActionFiles(*level);
+    level->removeSpecialActionFiles();
     EXPECT_TRUE(g->isRemoved());
     EXPECT_FALSE(dragon().skeletongroup);
     runFor(500);  // the frame step has nothing left to animate

@@ -22,7 +22,7 @@ TEST(AquariumLocks, StripToolButtonsBackAndMoveOutRefuseInputWhileTheWaterIsUp) 
     level.meters.starcountnumbertopright = Shows::price(13);
     level.selecttool(13, level.currenttool, 13);
     w.runFor(3000);
-    ASSERT_TRUE(level.aquariumactive);
+    ASSERT_TRUE(level.aquariumactive());
 
     auto strip = level.groups.action_btn.lock();
     const float stripX = strip->x;

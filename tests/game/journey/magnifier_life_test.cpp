@@ -64,7 +64,7 @@ TEST_P(MagnifierLife, TheBugsKeepCrawlingAroundTheirHomes) {
 }
 
 TEST_P(MagnifierLife, AFoundBugGoesUpInAPuffOfSmokeWhereItSat) {
-    auto view = level().view.lock();
+    auto view = level().stage.view.lock();
     auto puffs = [&] {
         std::vector<eng::Emitter*> out;
         for (auto& c : view->children())

@@ -76,7 +76,7 @@ TEST_F(ShowSounds, EachShowPlaysOnItsChannelWithItsCutOffLoopAndFadeIn) {
 TEST_F(ShowSounds, TheDragonsFireBurnsOnChannelThirtyWhileAFingerIsOnIt) {
     buy(11);
     w.runFor(2500);
-    Dragon* dragon = levelDragon(level());
+    Dragon* dragon = level().dragon.get();
     ASSERT_TRUE(dragon);
     auto* slotGroup = static_cast<eng::Group*>(dragon->skeletongroup.lock()->child(2));
     const eng::Vec2 body = slotGroup->child(0)->localToContent(0, 0);

@@ -273,7 +273,7 @@ TEST_F(LevelTest, BackButtonLeadsToTheMenu) {
     eng::Vec2 p = back->localToContent(32, 24);
     tap(p.x, p.y);
     EXPECT_EQ(curtainTargets, (std::vector<std::string>{"mainmenu"}));
-    EXPECT_FALSE(level->safecheck);
+    EXPECT_FALSE(level->stage.safecheck);
     EXPECT_EQ(returnTo, "nil") << "the scene, not the level, sets the back key's target";
 }
 
@@ -291,7 +291,7 @@ TEST_F(LevelTest, GermanBodiesAndTheSaucerFollowTheCar) {
     engine.stage.setImageSource(&media);
     for (const Case& c : cases) {
         build(c.car, c.lang);
-        EXPECT_EQ(level->al_gfx.mainobject.lock()->file(), c.body);
+        EXPECT_EQ(level->rig.mainobject.lock()->file(), c.body);
         EXPECT_EQ(static_cast<bool>(level->al_groups.ufo.lock()), c.ufo) << c.car;
         // Splat emitters always carry their splat's colour, the one of the frame it shows.
         constexpr int kColour[8][3] = {{255, 236, 23}, {181, 255, 23}, {23, 255, 110}, {23, 187, 255},

@@ -71,7 +71,7 @@ TEST_F(ShowsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
     for (int n = 11; n <= 15; ++n) {
         std::vector<int> started;
         for (int k = 11; k <= 15; ++k)
-            level->specialStarters[size_t(k)] = [&, k] {
+            level->shows->specialStarters[size_t(k)] = [&, k] {
                 EXPECT_TRUE(SpecialActionActive) << "set before the show starts";
                 EXPECT_EQ(stars(), 0) << "paid before the show starts";
                 started.push_back(k);
@@ -86,7 +86,7 @@ TEST_F(ShowsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
 
 TEST_F(ShowsTest, TheAquariumLaunchPlaysOnlyTheRushOfTheWater) {
     ready();
-    level->specialStarters[13] = [] {};
+    level->shows->specialStarters[13] = [] {};
     setStars(15);
     press(13);
     EXPECT_TRUE(audio.isPlaying(21));
@@ -156,7 +156,7 @@ TEST_F(ShowsTest, WhileAShowRunsOtherButtonsNeitherChargeNorAlert) {
 
 TEST_F(ShowsTest, AMissingShowIsRefusedWithoutCharge) {
     ready();
-    level->specialStarters[12] = nullptr;
+    level->shows->specialStarters[12] = nullptr;
     setStars(50);
     press(12);
     EXPECT_FALSE(SpecialActionActive);
@@ -241,7 +241,7 @@ TEST_F(ShowsTest, TheJetWashesASplashOnlyWhileItsStreamRunsOverIt) {
     auto circle = level->al_gfx.tool6hitcircle.lock();
     auto jet = level->al_gfx.tool6strahl.lock();
     auto s = sp().Balloonsplash[0].lock();
-    auto em = level->balloonsplashemitters[0].lock();
+    auto em = level->shows->balloonsplashemitters[0].lock();
     s->alpha = 1;
     s->fields["r"] = 0.2;
     s->fields["g"] = 0.4;
@@ -404,7 +404,7 @@ struct OilOnCarTest : OilBodiesTest, testing::WithParamInterface<int> {
 // the body, and the body is there only while the show runs.
 TEST_P(OilOnCarTest, DropsLandOnTheCarsBodyAndNotThroughIt) {
     ready("en", GetParam());
-    auto car = level->al_gfx.mainobject.lock();
+    auto car = level->rig.mainobject.lock();
     ASSERT_TRUE(car);
     const eng::PixelsPtr px = media.pixels(car->file());
     ASSERT_TRUE(px);
