@@ -24,16 +24,16 @@ constexpr SoundDef kSounds[] = {
     {"starfly", "sounds/Orlin/star_01.mp3"},
 };
 
-void arrowButton(MenuData& d, eng::Group& gui, const std::string& side, float x, float y, const std::string& mask) {
+MenuData::Arrow arrowButton(MenuData& d, eng::Group& gui, const std::string& side, float x, float y,
+                            const std::string& mask) {
     auto b = imageAt(gui, "images/mainmenu/btn_" + side + ".png", 97, 97, x, y);
     b->name = side;
     // Only the arrow's own shape answers touches.
     b->setMask(mask);
     b->mask->xScale = b->mask->yScale = 0.5f;
-    b->fields["isactive"] = 1;
-    b->fields["maxalpha"] = 1;
     b->alpha = 0;
     d.gfx["btn_" + side] = b;
+    return {b};
 }
 
 }  // namespace
@@ -68,9 +68,8 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
     for (int i = 1; i <= kTiles; ++i) {
         auto t = imageAt(view, tileImage(i, g.textlanguage, g.engine.stage.images()), kTileW, kTileH, L.W / 2, L.H * 0.4f);
         t->alpha = 0;
-        t->fields["bonuslock"] = 0;
-        t->fields["index"] = i;
         d.levelimages.push_back(t);
+        d.bonuslock.push_back(false);
     }
 
     auto gui = view.make<eng::Group>();
@@ -95,8 +94,8 @@ void loadstuff(Game& g, MenuData& d, eng::Group& view, int /*musicon: the music 
         d.slidepoint_on.push_back(on);
     }
     // Then the settings gear and its decoration, and the reward button, below the arrows.
-    arrowButton(d, *gui, "left", left + 48.5f, L.H * 0.42f, d.var.btn_left_mask);
-    arrowButton(d, *gui, "right", right - 48.5f, L.H * 0.42f, d.var.btn_right_mask);
+    d.btn_left = arrowButton(d, *gui, "left", left + 48.5f, L.H * 0.42f, d.var.btn_left_mask);
+    d.btn_right = arrowButton(d, *gui, "right", right - 48.5f, L.H * 0.42f, d.var.btn_right_mask);
     g.pins.pin(d.get<eng::Image>("btn_left"), [&L](eng::Image& b) { b.x = L.soX + 48.5f; });
     g.pins.pin(d.get<eng::Image>("btn_right"), [&L](eng::Image& b) { b.x = L.W - L.soX - 48.5f; });
     // Above the arrows: the how-to button, the help arrow, the hints and the how-to screen.

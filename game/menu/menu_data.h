@@ -31,8 +31,20 @@ struct MenuData {
         std::string levelmask, btn_left_mask, btn_right_mask;
         std::vector<eng::Ref<eng::Image>> skystars;
     } var;
-    // The 13 carousel tiles; each carries the field "bonuslock" (0 or 1).
+    // The 13 carousel tiles, and beside them whether each waits for its bonus star.
     std::vector<eng::Ref<eng::Image>> levelimages;
+    std::vector<bool> bonuslock;
+    // The page arrows (also in gfx): greyed out and inactive at either end of the carousel.
+    struct Arrow {
+        eng::Ref<eng::Image> image;
+        bool isactive = true;
+    };
+    Arrow btn_left, btn_right;
+    // The bonus star (in gfx) while a bubble carries it: index is that bubble's number.
+    struct BonusStar {
+        bool isActive = false;
+        int index = 0;
+    } bonusstar;
     std::vector<eng::Ref<eng::Image>> slidepoint_on, slidepoint_off;
     std::vector<eng::Ref<eng::DisplayObject>> bubbles, bubblegroups, bubbleparticles;
 

@@ -161,12 +161,12 @@ void MainMenuScene::intro() {
     }
     fadeIn(data.get("sun").get(), 1, 70, 500, ease::inQuad);
     fadeIn(data.get("sun2").get(), 1, 20, 500, ease::inQuad);
-    for (const char* name : {"btn_left", "btn_right"}) {
-        auto b = data.get(name);
+    for (MenuData::Arrow* arrow : {&data.btn_left, &data.btn_right}) {
+        auto b = arrow->image.lock();
         if (!b) continue;
-        eng::Ref<eng::DisplayObject> ref = b;
-        fadeIn(b.get(), static_cast<float>(b->field("maxalpha", 1)), 100, 400, ease::outQuad, [ref] {
-            if (auto o = ref.lock(); o && o->field("isactive", 1) == 0) o->alpha = 0.65f;
+        // An arrow greyed out meanwhile ends dim.
+        fadeIn(b.get(), 1, 100, 400, ease::outQuad, [arrow, ref = arrow->image] {
+            if (auto o = ref.lock(); o && !arrow->isactive) o->alpha = 0.65f;
         });
     }
     fadeIn(data.get("star").get(), 1, 500, 400, ease::outQuad);
@@ -213,6 +213,7 @@ void MainMenuScene::destroy() {
     removeAll(data.var.skystars);
     removeAll(slides);
     removeAll(data.levelimages);
+    data.bonuslock.clear();
     game.removeObject(carouselPad);
     carouselPad.reset();
     game.removeObject(carousel);
@@ -270,7 +271,7 @@ void MainMenuScene::buildCarousel(const std::vector<eng::Ref<eng::Image>>& tiles
     pad->toBack();
 
     currentSlide = 1;
-    if (game.lastlevel == 1) greyOut("btn_left");
+    if (game.lastlevel == 1) greyOut(data.btn_left);
     pad->onTouch = [this](eng::TouchEvent& ev) { return carouselTouch(ev); };
     jumpToImage(game.objectnumber);
 }
@@ -314,9 +315,9 @@ void MainMenuScene::slideToNext(std::optional<int> n) {
     currentSlide += 1;
     placeNeighbours(currentSlide);
     game.lastlevel = currentSlide;
-    if (currentSlide == kLastTile) greyOut("btn_right");
-    else makeActive("btn_right");
-    if (currentSlide != 1) makeActive("btn_left");
+    if (currentSlide == kLastTile) greyOut(data.btn_right);
+    else makeActive(data.btn_right);
+    if (currentSlide != 1) makeActive(data.btn_left);
 }
 
 void MainMenuScene::slideToPrevious(std::optional<int> n) {
@@ -328,9 +329,9 @@ void MainMenuScene::slideToPrevious(std::optional<int> n) {
     currentSlide -= 1;
     game.lastlevel = currentSlide;
     placeNeighbours(currentSlide);
-    if (currentSlide == 1) greyOut("btn_left");
-    else makeActive("btn_left");
-    if (currentSlide != kLastTile) makeActive("btn_right");
+    if (currentSlide == 1) greyOut(data.btn_left);
+    else makeActive(data.btn_left);
+    if (currentSlide != kLastTile) makeActive(data.btn_right);
 }
 
 void MainMenuScene::snapBack() {
@@ -417,38 +418,35 @@ void MainMenuScene::updateSlidePoints(int a, std::optional<int> b) {
 
 // ---- arrows -----------------------------------------------------------------------------------------
 
-void MainMenuScene::greyOut(const std::string& button) {
-    auto b = data.get(button);
-    if (!b || b->field("isactive", 1) == 0) return;
+void MainMenuScene::greyOut(MenuData::Arrow& arrow) {
+    auto b = arrow.image.lock();
+    if (!b || !arrow.isactive) return;
     b->filter.kind = eng::FilterKind::Greyscale;
-    b->fields["isactive"] = 0;
+    arrow.isactive = false;
     b->alpha = 0.65f;
 }
 
-void MainMenuScene::makeActive(const std::string& button) {
-    auto b = data.get(button);
-    if (!b || b->field("isactive", 1) != 0) return;
+void MainMenuScene::makeActive(MenuData::Arrow& arrow) {
+    auto b = arrow.image.lock();
+    if (!b || arrow.isactive) return;
     b->filter.kind = eng::FilterKind::None;
-    b->fields["isactive"] = 1;
+    arrow.isactive = true;
     b->alpha = 1;
 }
 
-bool MainMenuScene::isActive(const std::string& button) const {
-    auto b = data.get(button);
-    return b && b->field("isactive", 1) != 0;
-}
+bool MainMenuScene::isActive(const MenuData::Arrow& arrow) { return arrow.image && arrow.isactive; }
 
 void MainMenuScene::pageArrow(const std::string& side) {
     const bool left = side == "left";
-    const std::string button = left ? "btn_left" : "btn_right";
+    MenuData::Arrow& button = left ? data.btn_left : data.btn_right;
     const int end = left ? 1 : kLastTile;
     const int o = game.lastlevel;
     if (game.lastlevel == end) {
         greyOut(button);
     } else {
         game.lastlevel += left ? -1 : 1;
-        makeActive("btn_left");
-        makeActive("btn_right");
+        makeActive(data.btn_left);
+        makeActive(data.btn_right);
     }
     if (isActive(button) && data.loaded("click")) {
         game.state.buttonsactive = 0;
@@ -471,8 +469,7 @@ void MainMenuScene::startTile(int n) {
     }
     s.buttonsactive = 0;
     s.returnTo = "mainmenu";
-    auto* tile = slide(n);
-    const bool locked = tile && tile->field("bonuslock") != 0;
+    const bool locked = slide(n) && data.bonuslock.at(static_cast<size_t>(n - 1));
     startWash("levels.level" + std::to_string(n), n, locked);
 }
 
@@ -537,7 +534,7 @@ void MainMenuScene::pressButton(eng::DisplayObject& button) {
     auto keep = button.shared_from_this();
     auto it = buttonActions.find(button.name);
     // A button that is not ready to be used (the dim reward button) acts like one without a name.
-    const bool ready = !button.fields.count("clickAllowed") || button.field("clickAllowed") != 0;
+    const bool ready = !notReady.count(button.name);
     if (it != buttonActions.end() && ready) it->second(button);
     else game.state.buttonsactive = 1;
 }
@@ -577,13 +574,11 @@ nlohmann::json MainMenuScene::dumpMenu() {
     out["howtoOpen"] = shows(data.get("howtoscreen").get());
     out["ratingOpen"] = prompts.ratingOpen ? prompts.ratingOpen() : false;
     json locked = json::array();
-    for (auto& t : data.levelimages) {
-        auto tile = t.lock();
-        locked.push_back(tile && tile->field("bonuslock") != 0);
-    }
+    for (size_t i = 0; i < data.levelimages.size(); ++i)
+        locked.push_back(data.levelimages[i] && data.bonuslock.at(i));
     out["locked"] = locked;
     if (auto r = data.get("btn_reward"))
-        out["rewardButton"] = {{"alpha", r->alpha}, {"clickAllowed", r->field("clickAllowed") != 0}};
+        out["rewardButton"] = {{"alpha", r->alpha}, {"clickAllowed", !notReady.count(r->name)}};
     else
         out["rewardButton"] = nullptr;
 
@@ -596,9 +591,10 @@ nlohmann::json MainMenuScene::dumpMenu() {
     for (size_t i = 0; i < data.slidepoint_on.size(); ++i)
         if (shows(data.slidepoint_on[i].lock().get())) lit.push_back(i + 1);
     out["litDots"] = lit;
-    for (const char* name : {"btn_left", "btn_right"}) {
-        auto b = data.get(name);
-        out["arrows"][name] = b ? json{{"active", b->field("isactive", 1) != 0},
+    using Named = std::pair<const char*, MenuData::Arrow*>;
+    for (auto [name, arrow] : {Named{"btn_left", &data.btn_left}, Named{"btn_right", &data.btn_right}}) {
+        auto b = arrow->image.lock();
+        out["arrows"][name] = b ? json{{"active", arrow->isactive},
                                        {"alpha", b->alpha},
                                        {"greyscale", b->filter.kind == eng::FilterKind::Greyscale}}
                                 : json(nullptr);

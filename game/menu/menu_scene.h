@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // What a named button does once menuButtonTouch has closed the gate. A name without an action only
     // reopens the gate. The menu's panels add their names here.
     std::map<std::string, std::function<void(eng::DisplayObject& button)>> buttonActions;
+    // Named buttons that show but cannot be used yet (the dim reward button): they act like a name without
+    // an action.
+    std::set<std::string> notReady;
     // The buttons menuButtonTouch is wired to once the intro has faded them in.
     std::vector<std::string> wiredButtons{"btn_settings", "btn_reward", "btn_right", "btn_left",
                                           "settingscancel", "btn_soundon", "btn_soundoff", "rate",
@@ -75,9 +79,9 @@ public:
     void playClick();
 
     // Arrow buttons: greyed (greyscale, inactive, 0.65) or active (plain, 1); each only if not so already.
-    void greyOut(const std::string& button);
-    void makeActive(const std::string& button);
-    bool isActive(const std::string& button) const;
+    void greyOut(MenuData::Arrow& arrow);
+    void makeActive(MenuData::Arrow& arrow);
+    static bool isActive(const MenuData::Arrow& arrow);
 
     // Prints the star total in the top-right corner, in front of everything.
     void printStars();

@@ -72,7 +72,7 @@ void PromoBadge::build(eng::Group& group, int r) {
     // Wholly left of the screen until the menu slides it in.
     img->x = L.soX - chosen_.width;
     img->y = L.H - L.soY;
-    img->fields["active"] = 0;
+    pressed_ = false;
     werbeimgbg_ = img;
     // It slides in sideways from its place, so a new shape moves it by the change of the left edge.
     game_.pins.pin(img, [&L, lastSoX = L.soX](eng::Image& o) mutable {
@@ -118,7 +118,7 @@ void PromoBadge::showIcon() {
 
 bool PromoBadge::touch(eng::TouchEvent& ev) {
     auto img = image();
-    if (!img || img->field("active") != 0) return true;
+    if (!img || pressed_) return true;
     auto& router = game_.engine.touch;
     switch (ev.phase) {
         case eng::TouchPhase::Began:
@@ -130,7 +130,7 @@ bool PromoBadge::touch(eng::TouchEvent& ev) {
         case eng::TouchPhase::Ended:
         case eng::TouchPhase::Cancelled:
             if (captured_ != ev.id) break;
-            img->fields["active"] = 1;
+            pressed_ = true;
             router.setFocus(nullptr, ev.id);
             captured_.reset();
             play(kSqueezeSound, scope_.guard([this](bool) {

@@ -73,6 +73,8 @@ private:
     int r_ = 0;
     BadgeChoice chosen_{};
     eng::Ref<eng::Image> werbeimgbg_;
+    // Set by the first finger that lifts on the badge: each build opens its page at most once.
+    bool pressed_ = false;
     eng::Ref<eng::Sprite> icons_;
     std::shared_ptr<eng::ImageSheet> iconsheet_;
     std::map<std::string, eng::SoundId> sounds_;

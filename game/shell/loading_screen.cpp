@@ -48,10 +48,6 @@ void LoadingScreen::place() {
     b->path.x4 = between(open.x4, closed.x4, top_);
     b->path.x2 = between(open.x2, closed.x2, bottom_);
     b->path.x3 = between(open.x3, closed.x3, bottom_);
-    b->fields["leftx1"] = open.x1;
-    b->fields["leftx2"] = open.x2;
-    b->fields["leftx3"] = open.x3;
-    b->fields["leftx4"] = open.x4;
 }
 
 void LoadingScreen::relayout() {

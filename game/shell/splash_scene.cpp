@@ -22,18 +22,17 @@ std::shared_ptr<eng::Rect> waterLayer(eng::Container& box, const char* image, fl
 }
 
 // One leg of a bubble's endless sway; each leg turns the other way with a new distance and time.
-void sway(Game& game, const eng::Ref<eng::Image>& ref, bool left) {
-    auto bubble = ref.lock();
+void sway(Game& game, const SplashData::Bubble& b, bool left) {
+    auto bubble = b.image.lock();
     if (!bubble) return;
     auto& rnd = game.engine.random;
     const float d = static_cast<float>(rnd.between(6, 28));
-    const float rest = static_cast<float>(bubble->field("startposX"));
-    const float to = left ? rest - d : rest + d;
+    const float to = left ? b.startposX - d : b.startposX + d;
     game.transition(*bubble, {{"x", to}},
                     {.timeMs = static_cast<double>(rnd.between(600, 1600)),
                      .delayMs = 2,
                      .easing = eng::easing::inOutQuad,
-                     .onComplete = [&game, ref, left] { sway(game, ref, !left); }});
+                     .onComplete = [&game, b, left] { sway(game, b, !left); }});
 }
 
 }  // namespace
@@ -64,10 +63,9 @@ void SplashData::loadstuff(Game& game, eng::Group& view) {
         bubble->blendMode = eng::BlendMode::Add;
         bubble->x = static_cast<float>(rnd.between(static_cast<int>(0.3f * L.W), static_cast<int>(0.7f * L.W))) -
                     0.5f * L.W;
-        bubble->fields["startposX"] = bubble->x;
         bubble->y = static_cast<float>(rnd.between(static_cast<int>(0.6f * L.H), static_cast<int>(L.H)));
         bubble->alpha = static_cast<float>(rnd.between(1, 4)) * 0.1f;
-        bubbles.push_back(bubble);
+        bubbles.push_back({bubble, bubble->x});
     }
 
     auto cover = view.make<eng::Image>("images/TW_logo/schieber.png", 570 - 2 * L.soX + 128,
@@ -87,14 +85,14 @@ void SplashData::loadstuff(Game& game, eng::Group& view) {
 
     if (game.services.audio) tarnwick = game.services.audio->load("sounds/Audiologo.mp3");
 
-    for (auto& ref : bubbles) {
-        auto bubble = ref.lock();
+    for (auto& b : bubbles) {
+        auto bubble = b.image.lock();
         // Each bubble rises once, to the top edge of the screen, swaying all the way.
         game.transition(*bubble, {{"y", L.soY - 0.5f * L.H}},
                         {.timeMs = static_cast<double>(rnd.between(1000, 7500)),
                          .delayMs = static_cast<double>(rnd.between(1, 300)),
                          .easing = eng::easing::linear});
-        sway(game, ref, true);
+        sway(game, b, true);
     }
 }
 
@@ -147,7 +145,7 @@ void SplashScene::destroy() {
         audio->unload(data.tarnwick);
     }
     for (auto& [key, ref] : data.gfx) game.removeObject(ref);
-    for (auto& ref : data.bubbles) game.removeObject(ref);
+    for (auto& b : data.bubbles) game.removeObject(b.image);
     game.removeObject(data.mycontainer);
     data = SplashData{};
 }

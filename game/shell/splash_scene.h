@@ -14,7 +14,12 @@ namespace cw {
 struct SplashData {
     std::map<std::string, eng::Ref<eng::DisplayObject>> gfx;  // background, water1, water2, schieber, overlay
     eng::Ref<eng::Container> mycontainer;
-    std::vector<eng::Ref<eng::Image>> bubbles;
+    // A rising bubble sways about the x it started at.
+    struct Bubble {
+        eng::Ref<eng::Image> image;
+        float startposX = 0;
+    };
+    std::vector<Bubble> bubbles;
     eng::SoundId tarnwick;
 
     void loadstuff(Game& game, eng::Group& view);

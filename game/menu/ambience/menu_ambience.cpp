@@ -183,9 +183,8 @@ struct Ambience : MenuPart<Ambience> {
         m.data.gfx["magicdustparticles"] = dust;
         auto star = gui.make<eng::Image>("images/mainmenu/star1.png", 64, 64);
         star->isVisible = false;
-        star->fields["isActive"] = 0;
-        star->fields["index"] = 0;
         m.data.gfx["bonusstar"] = star;
+        m.data.bonusstar = {};
     }
 
     eng::Group* bubble(int k) const {
@@ -202,8 +201,6 @@ struct Ambience : MenuPart<Ambience> {
         auto grp = std::make_shared<eng::Group>();
         auto img = grp->make<eng::Image>("images/mainmenu/bubble.png", 128, 128);
         img->xScale = img->yScale = 0.5f;
-        img->fields["index"] = k;
-        grp->fields["index"] = k;
         auto splash = emitter(*gui, "bubblesplash.json");
         gui->insert(grp);
         m.data.bubbles.push_back(img);
@@ -243,10 +240,7 @@ struct Ambience : MenuPart<Ambience> {
                                     .onComplete = [this, k, direction] { sway(k, -direction); }});
     }
 
-    bool bonusActive() const {
-        auto star = get("bonusstar");
-        return star && star->field("isActive") != 0;
-    }
+    bool bonusActive() const { return get("bonusstar") && m.data.bonusstar.isActive; }
 
     void respawnBubble(int k) {
         auto* grp = bubble(k);
@@ -258,8 +252,7 @@ struct Ambience : MenuPart<Ambience> {
         auto star = get("bonusstar");
         auto dust = get<eng::Emitter>("magicdustparticles");
         if (!bonusActive() && a == b && star && dust) {
-            star->fields["isActive"] = 1;
-            star->fields["index"] = k;
+            m.data.bonusstar = {.isActive = true, .index = k};
             auto keepDust = dust;
             auto keepStar = star;
             grp->insert(keepDust);
@@ -310,8 +303,7 @@ struct Ambience : MenuPart<Ambience> {
                 const bool first = rnd(1, 2) == 1;
                 if (auto* audio = g.services.audio) audio->stop(first ? 4 : 5);
                 play(first ? "plop" : "plop2", first ? 4 : 5);
-                auto star = get("bonusstar");
-                if (bonusActive() && star->field("index") == k) collectBonusStar();
+                if (bonusActive() && m.data.bonusstar.index == k) collectBonusStar();
                 floatBubble(k);
                 router.setFocus(nullptr, ev.id);
                 later(100, [](Ambience& x) { x.g.state.buttonsactive = 1; });
@@ -370,7 +362,7 @@ struct Ambience : MenuPart<Ambience> {
         g.state.starcounter = addStars(g.state.starcounter, 1);
         m.printStars();
         g.writeStarFile(g.state.starcounter);
-        if (star) star->fields["isActive"] = 0;
+        if (star) m.data.bonusstar.isActive = false;
     }
 
     // ---- hints -----------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ struct Extras : MenuPart<Extras> {
         btn->x = right - 28 - g.chromebookoffset;
         btn->y = top + 54;
         btn->alpha = 0;
-        btn->fields["clickAllowed"] = 0;
+        m.notReady.insert(btn->name);
         // Below the arrows.
         const int arrows = gui.indexOf(get("btn_left").get());
         gui.insertAt(arrows < 0 ? gui.children().size() : static_cast<size_t>(arrows), btn);
@@ -59,7 +59,8 @@ struct Extras : MenuPart<Extras> {
     void setReady(bool ready) {
         if (auto b = get("btn_reward")) {
             b->alpha = ready ? 1.0f : 0.2f;
-            b->fields["clickAllowed"] = ready ? 1 : 0;
+            if (ready) m.notReady.erase(b->name);
+            else m.notReady.insert(b->name);
         }
     }
 

@@ -178,8 +178,8 @@ struct Panel {
     void confirmReset() {
         game.state.starcounter = 0;
         for (int i = kFirstBonusTile; i <= kLastBonusTile; ++i)
-            if (auto tile = menu.data.levelimages.at(static_cast<size_t>(i - 1)).lock())
-                tile->fields["bonuslock"] = 1;
+            if (menu.data.levelimages.at(static_cast<size_t>(i - 1)))
+                menu.data.bonuslock.at(static_cast<size_t>(i - 1)) = true;
         menu.printStars();
         if (auto* panel = group()) panel->toFront();
         game.writeStarFile(0);

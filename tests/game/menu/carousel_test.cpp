@@ -292,7 +292,7 @@ TEST_F(MenuTest, UnknownButtonNamesOnlyReopenTheGate) {
     tap(240, 40);
     EXPECT_EQ(acted, 1);
     EXPECT_EQ(game->state.buttonsactive, 0);  // the action owns the gate now
-    b->fields["clickAllowed"] = 0;              // a dim button does nothing at all
+    m->notReady.insert(b->name);                // a dim button does nothing at all
     game->state.buttonsactive = 1;
     tap(240, 40);
     EXPECT_EQ(acted, 1);

@@ -236,7 +236,8 @@ TEST_F(RewardTest, BubblesPopAndTheirBonusStarIsCreditedOnceOnArrival) {
     auto runFor = [this](double ms) { run(ms); };
 
     // A plain bubble: splash and plop, no star, and it starts again from the bottom edge.
-    int plain = star.field("isActive") != 0 && star.field("index") == 1 ? 2 : 1;
+    const auto& ride = m->data.bonusstar;
+    int plain = ride.isActive && ride.index == 1 ? 2 : 1;
     auto* b = onScreen(m, plain, runFor);
     ASSERT_TRUE(b);
     tap(b->x, b->y);
@@ -249,16 +250,16 @@ TEST_F(RewardTest, BubblesPopAndTheirBonusStarIsCreditedOnceOnArrival) {
     EXPECT_EQ(game->state.buttonsactive, 1);
 
     // Sooner or later a bubble that reaches the top takes the bonus star on board.
-    for (int s = 0; s < 1200 && star.field("isActive") == 0; ++s) run(1000);
-    ASSERT_NE(star.field("isActive"), 0);
-    const int k = static_cast<int>(star.field("index"));
+    for (int s = 0; s < 1200 && !ride.isActive; ++s) run(1000);
+    ASSERT_TRUE(ride.isActive);
+    const int k = ride.index;
     ASSERT_GE(k, 1);
     EXPECT_TRUE(star.isVisible);
     EXPECT_EQ(star.parent(), m->data.bubblegroups[static_cast<size_t>(k - 1)].lock().get());
 
     b = onScreen(m, k, runFor);
     ASSERT_TRUE(b);
-    ASSERT_EQ(star.field("index"), k);  // it stays on its bubble
+    ASSERT_EQ(ride.index, k);  // it stays on its bubble
     tap(b->x, b->y);
     EXPECT_TRUE(audio->isPlaying(13));
     run(1300);
@@ -267,7 +268,7 @@ TEST_F(RewardTest, BubblesPopAndTheirBonusStarIsCreditedOnceOnArrival) {
     EXPECT_EQ(game->state.starcounter, 3);
     EXPECT_EQ(starFile(), "3\n");
     EXPECT_EQ(m->dumpMenu()["digits"]["shown"], "3");
-    EXPECT_EQ(star.field("isActive"), 0);
+    EXPECT_FALSE(ride.isActive);
     EXPECT_FALSE(star.isVisible);
     EXPECT_TRUE(audio->isPlaying(10));
     EXPECT_TRUE(m->data.get<eng::Emitter>("magicdustbomb")->emitting() ||

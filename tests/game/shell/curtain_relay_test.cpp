@@ -189,7 +189,6 @@ TEST(Curtain, OffsetsAtThreeTwoAndWider) {
         EXPECT_FLOAT_EQ(open.x2, -160);
         EXPECT_FLOAT_EQ(open.x3, -570 + soX);
         EXPECT_FLOAT_EQ(open.x4, -570 + soX);
-        EXPECT_FLOAT_EQ(bg->field("leftx1"), -200);
         eng::Vec2 corner[4];
         bg->corners(corner);
         for (auto& p : corner) EXPECT_LE(bg->localToContent(p.x, p.y).x, soX);

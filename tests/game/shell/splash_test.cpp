@@ -110,10 +110,10 @@ TEST(Splash, LayoutOfWaterAndBubbles) {
     EXPECT_FLOAT_EQ(cover->width, 570 + 160 + 128);
 
     ASSERT_EQ(d.bubbles.size(), 8u);
-    for (auto& ref : d.bubbles) {
-        auto b = ref.lock();
-        EXPECT_GE(b->field("startposX"), 144 - 240);
-        EXPECT_LE(b->field("startposX"), 336 - 240);
+    for (auto& bubble : d.bubbles) {
+        auto b = bubble.image.lock();
+        EXPECT_GE(bubble.startposX, 144 - 240);
+        EXPECT_LE(bubble.startposX, 336 - 240);
         EXPECT_GE(b->xScale, 0.2f - 1e-6);
         EXPECT_LE(b->xScale, 0.5f + 1e-6);
         EXPECT_GE(b->alpha, 0.1f - 1e-6);
@@ -125,14 +125,14 @@ TEST(Splash, LayoutOfWaterAndBubbles) {
     // After the longest rise every bubble is at the top edge and still swaying near its rest place.
     rig.runFor(2400);
     std::vector<float> xs;
-    for (auto& ref : d.bubbles) xs.push_back(ref->x);
+    for (auto& b : d.bubbles) xs.push_back(b.image->x);
     rig.runFor(5000);
     bool moved = false;
     for (size_t i = 0; i < d.bubbles.size(); ++i) {
-        auto b = d.bubbles[i].lock();
+        auto b = d.bubbles[i].image.lock();
         ASSERT_TRUE(b);
         EXPECT_FLOAT_EQ(b->y, g.layout.soY - 160);
-        EXPECT_LE(std::abs(b->x - static_cast<float>(b->field("startposX"))), 28.01f);
+        EXPECT_LE(std::abs(b->x - d.bubbles[i].startposX), 28.01f);
         moved |= b->x != xs[i];
     }
     EXPECT_TRUE(moved);
