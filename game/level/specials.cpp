@@ -19,10 +19,10 @@ void Level::installShows() {
     shows = std::make_shared<Shows>(stage, meters, rig);
     shows->build(al_groups.aboveall, al_groups.dirtgroup);
     Shows* s = shows.get();
-    s->specialStarters[12] = [s] { s->ShowBalloons(); };
-    if (aquarium) s->specialStarters[13] = [aq = aquarium] { aq->StartAquarium(); };
-    s->specialStarters[14] = [s] { s->StartOilDusche(); };
-    s->specialStarters[15] = [s] { s->showkonfetti(); };
+    s->show(12)->start = [s] { s->ShowBalloons(); };
+    if (aquarium) s->show(13)->start = [aq = aquarium] { aq->StartAquarium(); };
+    s->show(14)->start = [s] { s->StartOilDusche(); };
+    s->show(15)->start = [s] { s->showkonfetti(); };
 }
 
 void Level::installDragon() {
@@ -40,7 +40,7 @@ void Level::installDragon() {
 
     std::vector<eng::Ref<eng::DisplayObject>> water(rig.waterlayers.begin(), rig.waterlayers.end());
     dragon = Dragon::load(stage, *layer, al_gfx.Dragon_dirt1, water, al_gfx.water1, al_gfx.water2);
-    if (dragon && shows) shows->specialStarters[11] = [d = dragon] { d->moveDragon(); };
+    if (dragon && shows) shows->show(11)->start = [d = dragon] { d->moveDragon(); };
 }
 
 void Level::removeSpecialActionFiles() {

@@ -35,41 +35,50 @@ const std::vector<ConfettiRow>& confettiRows() {
 }  // namespace
 
 Shows::Shows(LevelStage& stage, StarMeters& meters, CarRig& rig)
-    : L(stage), meters(meters), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
+    : L(stage), meters(meters), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {
+    for (size_t i = 0; i < table.size(); ++i) table[i].def = kShowDefs[i];
+}
+
+const ShowDef* Shows::showDef(int saNumber) {
+    for (const ShowDef& d : kShowDefs)
+        if (d.saNumber == saNumber) return &d;
+    return nullptr;
+}
 
 int Shows::price(int n) {
-    switch (n) {
-        case 11: return SA_11_costs;
-        case 12: return SA_12_costs;
-        case 13: return SA_13_costs;
-        case 14: return SA_14_costs;
-        case 15: return SA_15_costs;
-        default: return 0;
-    }
+    const ShowDef* d = showDef(n);
+    return d ? d->costs : 0;
+}
+
+Shows::Show* Shows::show(int saNumber) {
+    for (Show& s : table)
+        if (s.def.saNumber == saNumber) return &s;
+    return nullptr;
 }
 
 void Shows::launch(int n) {
     if (L.h.SpecialActionActive) return;
-    if (n < 11 || n > 15) return;
-    auto& starter = specialStarters[size_t(n)];
-    if (!starter) {
+    Show* s = show(n);
+    if (!s) return;
+    if (!s->start) {
         // A show this build does not have: nothing is charged.
         eng::log::line("show " + std::to_string(n) + " is not available");
         return;
     }
-    if (meters.starcountnumbertopright - price(n) < 0) {
+    const ShowDef& def = s->def;
+    if (meters.starcountnumbertopright - def.costs < 0) {
         alertTooFewStars();
         return;
     }
     L.h.SpecialActionActive = true;
-    meters.countupnow(-price(n));
-    if (n == 13) {
-        L.h.audio.stop(21);
-        L.play("action13", 21);
-        // Only the rush of the water coming in.
-        scope_.after(1520, [this] { L.h.audio.stop(21); });
+    meters.countupnow(-def.costs);
+    if (def.launchSound) {
+        L.h.audio.stop(def.launchChannel);
+        L.play(def.launchSound, def.launchChannel);
+        // Only the first of the sound (the aquarium's: the rush of the water coming in).
+        scope_.after(def.launchSoundMs, [this, channel = def.launchChannel] { L.h.audio.stop(channel); });
     }
-    starter();
+    s->start();
 }
 
 void Shows::alertTooFewStars() {

@@ -18,11 +18,30 @@ class CarRig;
 class LevelStage;
 class StarMeters;
 
+// What a show button is: the number it hands the launch, the stars it costs, and the sound its launch
+// plays itself on a channel of its own for a while (the aquarium's rush of water), if any.
+struct ShowDef {
+    int saNumber = 0;
+    int costs = 0;
+    const char* launchSound = nullptr;
+    int launchChannel = 0;
+    double launchSoundMs = 0;
+};
+
 // The show buttons 11 to 15: what each costs, the launch, and three of the shows (balloons, oil shower,
 // confetti). One per level: it pays with the star meters and puts its dirt on the car rig.
 class Shows {
 public:
     static constexpr int SA_11_costs = 30, SA_12_costs = 20, SA_13_costs = 15, SA_14_costs = 10, SA_15_costs = 5;
+    // The five show buttons, in their order on the bar.
+    static constexpr std::array<ShowDef, 5> kShowDefs = {{
+        {.saNumber = 11, .costs = SA_11_costs},
+        {.saNumber = 12, .costs = SA_12_costs},
+        {.saNumber = 13, .costs = SA_13_costs, .launchSound = "action13", .launchChannel = 21, .launchSoundMs = 1520},
+        {.saNumber = 14, .costs = SA_14_costs},
+        {.saNumber = 15, .costs = SA_15_costs},
+    }};
+    static const ShowDef* showDef(int saNumber);
     static constexpr int maxballoons = 10;
     static constexpr int kFallingConfetti = 90, kCarConfetti = 45;
     static constexpr int kOilRounds = 99;
@@ -43,12 +62,19 @@ public:
     StarMeters& meters;
     CarRig& rig;
 
+    // One show of this level: its button and what starts it, one of moveDragon (11), ShowBalloons (12),
+    // StartAquarium (13), StartOilDusche (14), showkonfetti (15). It is called with SpecialActionActive
+    // already true and sets it false when its show has ended. Empty: the level has not got the show.
+    struct Show {
+        ShowDef def;
+        std::function<void()> start;
+    };
+    std::array<Show, kShowDefs.size()> table;
+    // The show of button saNumber; null for a button that starts no show.
+    Show* show(int saNumber);
+
     // The show branch of the tool selection for button n.
     void launch(int n);
-    // The shows the launch starts, by button number: 11 moveDragon, 12 ShowBalloons, 13 StartAquarium,
-    // 14 StartOilDusche, 15 showkonfetti. Each is called with SpecialActionActive already true and sets it
-    // false when its show has ended. An empty entry means the show is not there.
-    std::array<std::function<void()>, 16> specialStarters;
 
     // Balloons.
     std::array<eng::Ref<eng::Image>, maxballoons> Balloonimages;

@@ -17,7 +17,7 @@ struct AquariumTest : LevelFixture {
         build();
         runFor(6500);
         ASSERT_EQ(buttonsactive, 1);
-        ASSERT_TRUE(level->shows->specialStarters[13]);
+        ASSERT_TRUE(level->shows->show(13)->start);
     }
     eng::Group& above() { return *level->al_groups.aboveall.lock(); }
     eng::DisplayObject& child(const std::string& name) {
@@ -40,7 +40,7 @@ struct AquariumTest : LevelFixture {
     }
     void start() {
         SpecialActionActive = true;  // the launch sets it before calling the show
-        level->shows->specialStarters[13]();
+        level->shows->show(13)->start();
     }
     void touch(float x, float y) {
         engine.queueTouch(7, eng::TouchPhase::Began, x, y);

@@ -22,7 +22,7 @@ struct DragonTest : LevelFixture {
     eng::Group& group() { return *dragon().skeletongroup.lock(); }
     void launch() {
         SpecialActionActive = true;
-        level->shows->specialStarters[11]();
+        level->shows->show(11)->start();
     }
     // A content point on the dragon's body (slot "body", drawn third from the bottom).
     eng::Vec2 onBody() {

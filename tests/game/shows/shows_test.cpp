@@ -71,7 +71,7 @@ TEST_F(ShowsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
     for (int n = 11; n <= 15; ++n) {
         std::vector<int> started;
         for (int k = 11; k <= 15; ++k)
-            level->shows->specialStarters[size_t(k)] = [&, k] {
+            level->shows->show(k)->start = [&, k] {
                 EXPECT_TRUE(SpecialActionActive) << "set before the show starts";
                 EXPECT_EQ(stars(), 0) << "paid before the show starts";
                 started.push_back(k);
@@ -86,7 +86,7 @@ TEST_F(ShowsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
 
 TEST_F(ShowsTest, TheAquariumLaunchPlaysOnlyTheRushOfTheWater) {
     ready();
-    level->shows->specialStarters[13] = [] {};
+    level->shows->show(13)->start = [] {};
     setStars(15);
     press(13);
     EXPECT_TRUE(audio.isPlaying(21));
@@ -156,7 +156,7 @@ TEST_F(ShowsTest, WhileAShowRunsOtherButtonsNeitherChargeNorAlert) {
 
 TEST_F(ShowsTest, AMissingShowIsRefusedWithoutCharge) {
     ready();
-    level->shows->specialStarters[12] = nullptr;
+    level->shows->show(12)->start = nullptr;
     setStars(50);
     press(12);
     EXPECT_FALSE(SpecialActionActive);
