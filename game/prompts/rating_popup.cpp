@@ -40,10 +40,11 @@ const RatingTexts kTexts[] = {
     {"Queridos pais!\n\nGostariam de apoiar o jogo e avaliá-lo na Google Play Store?", "sim", "não"},
     {"Sevgili anne babalar!\n\nOyunu desteklemek ve Google Play Store'da puan vermek ister misiniz?", "evet",
      "hayır"},
-    // The Chinese, Japanese and Korean faces are taller: with one break the question stays on the band.
-    {"保護者の皆さまへ\nこのゲームを応援して、Google Play ストアで評価していただけませんか？", "はい",
+    // The Chinese, Japanese and Korean faces are taller: no blank line, so the question stays on the band.
+    // Chinese and Japanese break after their comma: a line filled to the edge left one word alone below it.
+    {"保護者の皆さまへ\nこのゲームを応援して、\nGoogle Play ストアで評価していただけませんか？", "はい",
      "いいえ"},
-    {"亲爱的家长们！\n您愿意支持这款游戏，并在 Google Play 商店为它评分吗？", "好的", "不了"},
+    {"亲爱的家长们！\n您愿意支持这款游戏，\n并在 Google Play 商店为它评分吗？", "好的", "不了"},
     {"부모님께!\n게임을 응원해 주시고 Google Play 스토어에서 평가를 남겨 주시겠어요?", "네", "아니요"},
     {"Drodzy Rodzice!\n\nCzy chcecie wesprzeć grę i wystawić jej ocenę w Google Play Store?", "tak", "nie"},
     {"Milí rodiče!\n\nChtěli byste hru podpořit a ohodnotit ji v Google Play Store?", "ano", "ne"},
@@ -52,7 +53,7 @@ const RatingTexts kTexts[] = {
     // Thai letters stand tall too: one break.
     {"เรียนผู้ปกครอง\nคุณต้องการสนับสนุนเกมนี้และให้คะแนนใน Google Play Store หรือไม่?", "ใช่", "ไม่"},
     {"Dragi părinți!\n\nDoriți să susțineți jocul și să îi dați o notă în Google Play Store?", "da", "nu"},
-    {"親愛的家長們！\n您願意支持這款遊戲，並在 Google Play 商店為它評分嗎？", "好的", "不了"},
+    {"親愛的家長們！\n您願意支持這款遊戲，\n並在 Google Play 商店為它評分嗎？", "好的", "不了"},
     // The Arabic face's lines are twice an em apart: one break, or the greeting stands far off.
     {"أعزاءنا الآباء والأمهات!\nهل تودّون دعم اللعبة وتقييمها في متجر Google Play؟", "نعم", "لا"},
     {"Dear Parents!\n\nWould you like to support the game and give it a rating on the Google Play Store?", "yes",
