@@ -24,7 +24,7 @@ struct FoamedCar : bench::LevelRig {
             engine.runUntil(engine.clock.nowMs() + 110);
         }
         // The brush blows its bubbles.
-        level->selecttool(4, level->currenttool, 0);
+        level->selection.selecttool(4, level->selection.currenttool, 0);
         auto& brush = *level->toolgroups[3].lock();
         brush.x = 240;
         brush.y = 140;
@@ -46,7 +46,7 @@ void BM_FoamPass(benchmark::State& st) {
     circle->x = 240;
     circle->y = 150;
     car.level->tools.collisioncheck = true;
-    if (!brushing) car.level->currenttool = 2;
+    if (!brushing) car.level->selection.currenttool = 2;
     std::vector<float> alphas;
     for (auto& f : car.level->tools.foam.foamitems) alphas.push_back(f.image.lock()->alpha);
     for (auto _ : st) {

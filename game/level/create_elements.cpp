@@ -278,9 +278,9 @@ void Level::startupTimers() {
                                        if (auto t1 = toolgroups[0].lock()) t1->toFront();
                                        if (auto b = meters.bonusstargroup.lock()) b->toFront();
                                        if (auto c = al_groups.objgroup.lock())
-                                           c->onTouch = [this](eng::TouchEvent& e) { return object_touch_listener(e); };
+                                           c->onTouch = [this](eng::TouchEvent& e) { return selection.object_touch_listener(e); };
                                        if (auto d = al_gfx.drawbg.lock())
-                                           d->onTouch = [this](eng::TouchEvent& e) { return drawbg_touch_listener(e); };
+                                           d->onTouch = [this](eng::TouchEvent& e) { return selection.drawbg_touch_listener(e); };
                                    }});
     });
 }

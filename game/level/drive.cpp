@@ -90,7 +90,7 @@ void Level::movecaroutnow() {
     if (auto c = touchfaenger.lock()) c->isVisible = true;
     h.buttonsactive = 0;
     bar.stripdragging = true;
-    movingallowed = false;
+    selection.movingallowed = false;
     for (auto& r : toolgroups)
         if (auto g = r.lock()) {
             g->alpha = 0;

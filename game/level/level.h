@@ -20,6 +20,7 @@
 #include "game/level/scenery.h"
 #include "game/level/star_meters.h"
 #include "game/level/tool_bar.h"
+#include "game/level/tool_selection.h"
 #include "game/level/tools/toolbox.h"
 
 namespace cw {
@@ -85,8 +86,10 @@ public:
     std::vector<Ref<eng::Image>> ab_images;
 
     void loadstuff(eng::Group& sceneView, int starcounter, const std::string& nextscene);
+    // The tool in hand and the finger that moves it.
+    ToolSelection selection{*this, tools};
     // What the shows and the tools' views share of the level: the scene's view, the pins, the sounds.
-    LevelStage stage{h, currenttool};
+    LevelStage stage{h, selection.currenttool};
     // h's shape values have changed: the pinned objects follow, the strip keeps within its new limits, the
     // digits move to the new corner. The wash itself (meters, dirt, foam, the tool in hand, a show) stays.
     void relayout();
@@ -122,35 +125,13 @@ public:
     Ref<eng::Rect> touchfaenger;
     std::string levelname;
 
-    // Run-time state of the tools, meters and the drive (initial values of a fresh wash).
-    int currenttool = 1;
-    bool toolinuse = false;
-    bool movingallowed = true;
-    bool moveon = false;
-    bool angleichen = false, angleichen2 = false;
-    std::optional<eng::Vec2> prevTouch;
-    bool selectionfadeStarted = false;
-    float globaleffectgroup_offsetvalue = 0;
-    bool delayit = false;
     // The aquarium's water is up: the tools and the level's buttons wait.
     bool aquariumactive() const;
+    // The tools' frame pass and the completion check.
     eng::FrameListeners::Id runtimelistenerId = 0, runtimestarcheckId = 0;
 
-    // Tool selection and dragging.
-    bool AB_tap_listener(eng::Group& button);
-    void pickbutton(eng::Group& button);
-    void selecttool(int n, int current, int saNumber);
-    bool object_touch_listener(eng::TouchEvent& e);
-    bool drawbg_touch_listener(eng::TouchEvent& e);
-    // The finger began on something other than the car or the draw area (the strip, the dragon, a
-    // bubble): it never moves or uses the tool.
-    bool startedElsewhere(const eng::TouchEvent& e) const;
-    void followFinger(eng::DisplayObject& tool, const eng::TouchEvent& e, bool& snapped);
     // A finger down ("on") or up ("off") with the tool.
     void switchtool(const std::string& phase, int tool);
-    bool touchontool(float x, float y);
-    // The point lies on the selected tool (touchontool without its once-per-drag mark).
-    bool pointOnTool(float x, float y) const;
     // The effect step of a touch on the car with the tool.
     void showeffect(eng::Group& tool, eng::TouchPhase phase);
     // The ten washing tools (game/level/tools/).
@@ -205,6 +186,9 @@ private:
     void buildToolEffects(eng::Group& sceneView);
     void startupTimers();
     void selectorTurn();
+
+    // The completion check waits 150 ms between looks.
+    bool delayit = false;
 
     // Objects made before their group exists (the shimmer layers wait for the water group).
     std::vector<std::shared_ptr<eng::DisplayObject>> keepAlive_;

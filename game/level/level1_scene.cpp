@@ -85,8 +85,8 @@ bool Level1Scene::keyShortcut(const std::string& key) {
     if (!level_ || key.size() != 1 || key[0] < '0' || key[0] > '9') return false;
     const size_t n = key[0] == '0' ? 10 : size_t(key[0] - '0');
     // Not while a finger uses a tool: the tool in use would change under it.
-    if (level_->toolinuse || n > level_->actionbuttons.size()) return true;
-    if (auto b = level_->actionbuttons[n - 1].lock()) level_->AB_tap_listener(*b);
+    if (level_->selection.toolinuse || n > level_->actionbuttons.size()) return true;
+    if (auto b = level_->actionbuttons[n - 1].lock()) level_->selection.AB_tap_listener(*b);
     return true;
 }
 
@@ -192,15 +192,15 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
     return {
         {"total", l.meters.starcountnumbertopright},
         {"activestars", stars},
-        {"currenttool", l.currenttool},
-        {"toolinuse", l.toolinuse},
-        {"movingallowed", l.movingallowed},
+        {"currenttool", l.selection.currenttool},
+        {"toolinuse", l.selection.toolinuse},
+        {"movingallowed", l.selection.movingallowed},
         {"SpecialActionActive", SpecialActionActive},
         {"aquariumactive", l.aquariumactive()},
         {"moveoutbutton", mo ? json{{"alpha", mo->alpha}, {"visible", mo->isVisible}} : json(nullptr)},
         {"carx", car ? json(car->x) : json(nullptr)},
         {"cary", car ? json(car->y) : json(nullptr)},
-        {"effectoffset", l.globaleffectgroup_offsetvalue},
+        {"effectoffset", l.bar.globaleffectgroup_offsetvalue},
         {"catcher", l.touchfaenger.lock() ? json(l.touchfaenger.lock()->isVisible) : json(nullptr)},
         {"layers",
          {{"dirt1", alpha(l.rig.dirtlayers[0])},
@@ -223,10 +223,10 @@ nlohmann::json levelDump(const Level& l, bool SpecialActionActive) {
         {"baronscreen", l.groups.gui_tab.lock() ? json(l.bar.isOnScreen)
                                                 : json(nullptr)},
         {"bary", l.groups.gui_bottom.lock() ? json(l.groups.gui_bottom.lock()->y) : json(nullptr)},
-        {"toolx", l.toolgroups[size_t(l.currenttool - 1)].lock()
-                      ? json(l.toolgroups[size_t(l.currenttool - 1)].lock()->x) : json(nullptr)},
-        {"tooly", l.toolgroups[size_t(l.currenttool - 1)].lock()
-                      ? json(l.toolgroups[size_t(l.currenttool - 1)].lock()->y) : json(nullptr)},
+        {"toolx", l.toolgroups[size_t(l.selection.currenttool - 1)].lock()
+                      ? json(l.toolgroups[size_t(l.selection.currenttool - 1)].lock()->x) : json(nullptr)},
+        {"tooly", l.toolgroups[size_t(l.selection.currenttool - 1)].lock()
+                      ? json(l.toolgroups[size_t(l.selection.currenttool - 1)].lock()->y) : json(nullptr)},
         {"carbody", l.rig.mainobject.lock() ? json(l.rig.mainobject.lock()->file()) : json(nullptr)},
         {"ufo", static_cast<bool>(l.al_groups.ufo.lock())},
         {"magnifier", magnifierDump(l, l.magnifier.get())},

@@ -158,7 +158,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
                                        kButtonW, kButtonH);
         b->y = kButtonH;
         stage.pins.pin(b, [this, n](eng::Group& o) { o.x = 32 + h.soX + kButtonW * float(n - 1) - h.W / 2 + 6; });
-        b->onTap = [this, g = b.get()](eng::TapEvent&) { return AB_tap_listener(*g); };
+        b->onTap = [this, g = b.get()](eng::TapEvent&) { return selection.AB_tap_listener(*g); };
         actionbuttons.push_back(b);
         ab_images.push_back(img);
     }
@@ -169,7 +169,7 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     backing->onTouch = [this](eng::TouchEvent& e) {
         if (e.phase != eng::TouchPhase::Began) return e.startedOn == e.target;
         // The tool lying on the bar keeps its fingers, as the strip lets them through to it.
-        if (currenttool != 5 && pointOnTool(e.x, e.y)) return false;
+        if (selection.currenttool != 5 && selection.pointOnTool(e.x, e.y)) return false;
         return bar.actionBTN_group_listener(e);
     };
     tab->onTouch = [this](eng::TouchEvent& e) { return BubbleListener(e); };
@@ -233,7 +233,7 @@ void Level::relayout() {
 // ---- the shared touch dispatcher and the two level buttons ----
 
 bool Level::BubbleListener(eng::TouchEvent& e) {
-    if (toolinuse) return false;
+    if (selection.toolinuse) return false;
     if (e.phase == eng::TouchPhase::Began) {
         if (h.buttonsactive != 1 || bar.stripdragging || !e.target) return true;
         h.engine.touch.setFocus(e.target, e.id);
@@ -264,7 +264,7 @@ bool Level::BubbleListener(eng::TouchEvent& e) {
 
 
 bool Level::standard_tap_listener(eng::DisplayObject& button) {
-    if (h.buttonsactive != 1 || toolinuse || aquariumactive()) return true;
+    if (h.buttonsactive != 1 || selection.toolinuse || aquariumactive()) return true;
     if (button.name == "goback") {
         meters.hideBonusStar();
         h.blendinLoadingScreen("mainmenu");

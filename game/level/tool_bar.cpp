@@ -21,7 +21,7 @@ bool ToolBar::actionBTN_group_listener(eng::TouchEvent& e) {
     switch (e.phase) {
         case eng::TouchPhase::Began: {
             // Refused, the finger is still the strip's: it must not turn into a tool drag later.
-            if (L.h.buttonsactive != 1 || L.toolinuse || L.aquariumactive()) return true;
+            if (L.h.buttonsactive != 1 || L.selection.toolinuse || L.aquariumactive()) return true;
             L.h.engine.touch.setFocus(strip.get(), e.id);
             stripHolds = true;
             stripdragging = true;
@@ -29,7 +29,7 @@ bool ToolBar::actionBTN_group_listener(eng::TouchEvent& e) {
             flingguard = false;
             stripTimeSec = L.nowSeconds();
             stripPrevX = e.x;
-            if (L.currenttool != 5 && L.touchontool(e.x, e.y)) {
+            if (L.selection.currenttool != 5 && L.selection.touchontool(e.x, e.y)) {
                 // The finger is on the tool in hand: let the car or the draw area beneath drag it.
                 stripdragging = false;
                 stripHolds = false;
@@ -112,7 +112,7 @@ void ToolBar::toggletoolbar() {
     }
     if (auto eg = L.effectgroup.lock()) {
         auto p = follow;
-        p.onComplete = [this, hiding, d] { L.globaleffectgroup_offsetvalue = hiding ? d : 0; };
+        p.onComplete = [this, hiding, d] { L.bar.globaleffectgroup_offsetvalue = hiding ? d : 0; };
         L.tweenBy(*eg, {{"y", dir * d}}, p);
     }
     auto carg = L.al_groups.objgroup.lock();

@@ -44,6 +44,8 @@ public:
     float stripPrevX = 0;
     std::optional<float> stripLatestDelta;
     bool slidebusy = false;
+    // How far the bar's slide has moved the tools' effects down (0 while the bar is up).
+    float globaleffectgroup_offsetvalue = 0;
 
 private:
     Level& L;

@@ -57,7 +57,7 @@ Release Foam::step(eng::Group& tool) {
     item->alpha = 0.25f;
     // The effect group sits lower while the tool bar is hidden; the foam still lands under the finger.
     item->x = tool.x;
-    item->y = tool.y - L.globaleffectgroup_offsetvalue;
+    item->y = tool.y - L.bar.globaleffectgroup_offsetvalue;
     layer->insert(item);
     if (auto gui = L.guigroup.lock()) gui->toFront();
     tool.toFront();

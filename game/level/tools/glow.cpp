@@ -50,7 +50,7 @@ Release GlowTool::step(eng::Group& tool) {
     if (glow) {
         // The effect group sits lower while the bar is hidden; the glow still lands under the finger.
         glow->x = tool.x;
-        glow->y = tool.y - L.globaleffectgroup_offsetvalue;
+        glow->y = tool.y - L.bar.globaleffectgroup_offsetvalue;
         glow->alpha = 1;
         glow->start();
         std::weak_ptr<eng::Emitter> w = glow;

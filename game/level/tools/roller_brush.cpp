@@ -10,7 +10,7 @@ void RollerBrush::build(eng::Group& g) {
     // The brush stands at the right edge; in the hand it goes where the finger takes it.
     L.stage.pins.pin(std::static_pointer_cast<eng::Group>(g.shared_from_this()),
                [this, lastSoX = L.h.soX](eng::Group& o) mutable {
-                   if (!(L.toolinuse && L.currenttool == number)) o.x -= L.h.soX - lastSoX;
+                   if (!(L.selection.toolinuse && L.selection.currenttool == number)) o.x -= L.h.soX - lastSoX;
                    lastSoX = L.h.soX;
                });
     auto pole = g.make<eng::Rect>(12, 1024);

@@ -107,7 +107,7 @@ void Toolbox::runtimelistener(double nowMs) {
 }
 
 void Toolbox::foamPass() {
-    Tool* inHand = tool(L.currenttool);
+    Tool* inHand = tool(L.selection.currenttool);
     for (size_t i = foam.foamitems.size(); i-- > 0;) {
         auto image = foam.foamitems[i].image.lock();
         if (!image || image->alpha <= 0) continue;

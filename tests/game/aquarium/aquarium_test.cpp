@@ -217,15 +217,15 @@ TEST_F(AquariumTest, EveryLegBringsOneBubbleBurstOfUnderTwoSeconds) {
 
 TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLastFlight) {
     ready();
-    const int toolBefore = level->currenttool;
+    const int toolBefore = level->selection.currenttool;
     start();
     runFor(1200);
     // The car, a tool button and the back button do nothing under water.
     touch(240, 140);
-    EXPECT_FALSE(level->toolinuse);
+    EXPECT_FALSE(level->selection.toolinuse);
     eng::Vec2 b = buttonAt(3);
     tap(b.x, b.y);
-    EXPECT_EQ(level->currenttool, toolBefore);
+    EXPECT_EQ(level->selection.currenttool, toolBefore);
     auto back = level->gfx.btn_back.lock();
     eng::Vec2 bp = back->localToContent(32, 24);
     tap(bp.x, bp.y);
@@ -294,7 +294,7 @@ TEST_F(AquariumTest, WhileTheWaterIsUpOnlyTheFishReactAndTheDrainWaitsForTheLast
 
     // The level reacts again.
     tap(b.x, b.y);
-    EXPECT_EQ(level->currenttool, 3);
+    EXPECT_EQ(level->selection.currenttool, 3);
 }
 
 TEST_F(AquariumTest, ASecondShowStartsAfreshAndFadesTheAlgaeFromWhereTheyAre) {

@@ -169,14 +169,14 @@ TEST_F(DragonTest, AFingerThatBeganOnTheDragonNeverWashes) {
     const size_t saved = written.size();
     touch(eng::TouchPhase::Began, onBody());
     for (float x : {200.f, 240.f, 260.f}) touch(eng::TouchPhase::Moved, {x, 60});
-    EXPECT_FALSE(level->toolinuse);
+    EXPECT_FALSE(level->selection.toolinuse);
     touch(eng::TouchPhase::Ended, {260, 60});
     EXPECT_EQ(level->tools.foam.foamitems.size(), 0u);
     EXPECT_EQ(std::make_pair(tool->x, tool->y), std::make_pair(tx, ty));
     EXPECT_EQ(written.size(), saved);
 
     touch(eng::TouchPhase::Began, {300, 60});
-    EXPECT_TRUE(level->toolinuse);
+    EXPECT_TRUE(level->selection.toolinuse);
     touch(eng::TouchPhase::Ended, {300, 60});
 }
 

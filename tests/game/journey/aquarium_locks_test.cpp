@@ -20,7 +20,7 @@ TEST(AquariumLocks, StripToolButtonsBackAndMoveOutRefuseInputWhileTheWaterIsUp) 
     ASSERT_FLOAT_EQ(moveout->alpha, 1);
 
     level.meters.starcountnumbertopright = Shows::price(13);
-    level.selecttool(13, level.currenttool, 13);
+    level.selection.selecttool(13, level.selection.currenttool, 13);
     w.runFor(3000);
     ASSERT_TRUE(level.aquariumactive());
 
@@ -41,16 +41,16 @@ TEST(AquariumLocks, StripToolButtonsBackAndMoveOutRefuseInputWhileTheWaterIsUp) 
     EXPECT_TRUE(level.bar.actionBTN_group_listener(began));
     EXPECT_FALSE(level.bar.stripdragging);
 
-    const int tool = level.currenttool;
+    const int tool = level.selection.currenttool;
     const int other = tool == 2 ? 3 : 2;
     w.tap(level.actionbuttons[size_t(other - 1)].lock()->localToContent(0, 0));
     w.runFor(400);
-    EXPECT_EQ(level.currenttool, tool) << "no tool is taken";
+    EXPECT_EQ(level.selection.currenttool, tool) << "no tool is taken";
 
     w.tap(moveout->localToContent(0, 0));
     w.tap(level.backbutton.lock()->localToContent(0, 0));
     w.runFor(500);
-    EXPECT_TRUE(level.movingallowed) << "the car does not drive out";
+    EXPECT_TRUE(level.selection.movingallowed) << "the car does not drive out";
     EXPECT_FALSE(w.rig.game->ls->closing()) << "nothing leaves the wash";
     EXPECT_EQ(w.rig.engine.scenes->currentName(), "levels.level1");
 }

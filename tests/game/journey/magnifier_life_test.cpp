@@ -14,9 +14,9 @@ struct MagnifierLife : ::testing::TestWithParam<std::pair<int, int>> {
     void SetUp() override {
         w = std::make_unique<WashRig>(1, GetParam().first, GetParam().second);
         ASSERT_TRUE(w->level);
-        w->level->selecttool(5, w->level->currenttool, 0);
+        w->level->selection.selecttool(5, w->level->selection.currenttool, 0);
         w->runFor(400);
-        ASSERT_EQ(w->level->currenttool, 5);
+        ASSERT_EQ(w->level->selection.currenttool, 5);
     }
     Level& level() { return *w->level; }
     eng::Group& glass() { return *level().toolgroups[4].lock(); }

@@ -58,7 +58,7 @@ TEST_P(PlaySceneAt, TheSelectionMarkerFollowsEveryTappedButtonAndKeepsTurning) {
     for (int n : {3, 2, 6, 1}) {
         w.tap(level.actionbuttons[size_t(n - 1)].lock()->localToContent(0, 0));
         w.runFor(300);
-        EXPECT_EQ(level.currenttool, n);
+        EXPECT_EQ(level.selection.currenttool, n);
         EXPECT_EQ(marker->parent(), backOf(n)) << "button " << n;
         EXPECT_FLOAT_EQ(marker->y, -1);
     }
@@ -95,7 +95,7 @@ TEST(WashBubbles, EachPoppedBubblePlopsOnChannelFive) {
     Level& level = *w.level;
     w.tap(level.actionbuttons[3].lock()->localToContent(0, 0));  // the roller brush
     w.runFor(300);
-    ASSERT_EQ(level.currenttool, 4);
+    ASSERT_EQ(level.selection.currenttool, 4);
     const eng::Vec2 brush = level.toolgroups[3].lock()->localToContent(0, 0);
     w.touch(eng::TouchPhase::Began, brush.x, brush.y);
     for (int k = 0; k < 300; ++k) w.touch(eng::TouchPhase::Moved, brush.x - 60 + float(k % 40) * 3, brush.y - 60);

@@ -23,7 +23,7 @@ struct ShowSounds : ::testing::Test {
     double buy(int n) {
         level().meters.starcountnumbertopright = Shows::price(n);
         const double t = w.now();
-        level().selecttool(n, level().currenttool, n);
+        level().selection.selecttool(n, level().selection.currenttool, n);
         return t;
     }
     // When the playback that started with `play` stopped being heard: its cut-off, or its stop or end.
@@ -129,14 +129,14 @@ TEST_F(ShowSounds, SwitchingAToolOffDuringAShowSilencesTheShowWithTheTools) {
     auto button = level().actionbuttons[1].lock();
     w.tap(button->localToContent(0, 0));
     w.runFor(400);
-    ASSERT_EQ(level().currenttool, 2);
+    ASSERT_EQ(level().selection.currenttool, 2);
     w.touch(eng::TouchPhase::Began, 240, 150);
     for (int i = 0; i < 20; ++i) w.touch(eng::TouchPhase::Moved, 200 + 4.0f * i, 150);
-    ASSERT_TRUE(level().toolinuse);
+    ASSERT_TRUE(level().selection.toolinuse);
     EXPECT_TRUE(w.rig.audio->isPlaying(22)) << "the show sounds on while the tool is used";
     const double up = w.now();
     w.touch(eng::TouchPhase::Ended, 280, 150);
-    EXPECT_FALSE(level().toolinuse);
+    EXPECT_FALSE(level().selection.toolinuse);
     for (int ch = 10; ch <= 32; ++ch) EXPECT_FALSE(w.rig.audio->isPlaying(ch)) << "channel " << ch;
     EXPECT_FALSE(w.on("sound.stop", 22, up).empty());
 }

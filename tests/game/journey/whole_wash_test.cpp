@@ -48,7 +48,7 @@ struct WholeWash : ::testing::Test {
         }
         w.tap(button->localToContent(0, 0));
         w.runFor(500);
-        ASSERT_EQ(level().currenttool, n);
+        ASSERT_EQ(level().selection.currenttool, n);
     }
     static std::vector<eng::Vec2> rows() {  // back and forth over the whole body
         return {{150, 100}, {330, 100}, {330, 170}, {150, 170}, {150, 110}, {320, 110}, {320, 160}, {160, 160}, {200, 130}};

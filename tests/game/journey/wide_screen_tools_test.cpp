@@ -24,7 +24,7 @@ TEST_P(JetOnScreen, EverySplatTheStreamIsAimedAtWashesOffAndLightsAStar) {
     ASSERT_LT(b.x, 480 - w.rig.game->layout.soX) << "button 6 is on screen";
     w.tap(b);
     w.runFor(400);
-    ASSERT_EQ(level.currenttool, 6);
+    ASSERT_EQ(level.selection.currenttool, 6);
 
     auto circle = level.al_gfx.tool6hitcircle.lock();
     float fx = 240, fy = 150;

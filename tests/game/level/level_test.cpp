@@ -152,7 +152,7 @@ TEST_F(LevelTest, ATappedToolShowsUpWhereThePreviousOneStood) {
     t1->y = 270;  // over the bar
     eng::Vec2 b = buttonAt(3);
     tap(b.x, b.y);
-    EXPECT_EQ(level->currenttool, 3);
+    EXPECT_EQ(level->selection.currenttool, 3);
     auto t3 = level->toolgroups[2].lock();
     EXPECT_FLOAT_EQ(t3->x, 100);
     EXPECT_FLOAT_EQ(t3->y, 270);
@@ -196,14 +196,14 @@ TEST_F(LevelTest, TheTabSlidesTheBarOnceForTwoQuickTaps) {
     runFor(600);
     EXPECT_FLOAT_EQ(bar->y, y0 + 70);
     EXPECT_FALSE(level->bar.isOnScreen);
-    EXPECT_FLOAT_EQ(level->globaleffectgroup_offsetvalue, 16.8f);
+    EXPECT_FLOAT_EQ(level->bar.globaleffectgroup_offsetvalue, 16.8f);
     EXPECT_FALSE(level->rahmen2.lock()->isVisible);
     EXPECT_FLOAT_EQ(level->al_groups.objgroup.lock()->y, 0.37f * 320 + 16.8f);
     p = tab->localToContent(0, 0);
     tap(p.x, p.y);
     runFor(600);
     EXPECT_FLOAT_EQ(bar->y, y0);
-    EXPECT_FLOAT_EQ(level->globaleffectgroup_offsetvalue, 0);
+    EXPECT_FLOAT_EQ(level->bar.globaleffectgroup_offsetvalue, 0);
 }
 
 TEST_F(LevelTest, MoveOutButtonComesAtTheFortySixthMeterStar) {
@@ -225,7 +225,7 @@ TEST_F(LevelTest, MoveOutButtonComesAtTheFortySixthMeterStar) {
     tap(mo->x, mo->y);
     EXPECT_EQ(buttonsactive, 0);
     EXPECT_TRUE(SpecialActionActive);
-    EXPECT_FALSE(level->movingallowed);
+    EXPECT_FALSE(level->selection.movingallowed);
     EXPECT_TRUE(level->touchfaenger.lock()->isVisible);
     runFor(2600);
     EXPECT_TRUE(curtainTargets.empty());

@@ -26,7 +26,7 @@ struct MagnifierTest : LevelFixture {
     eng::Sprite& bug(size_t i) { return *mag().alienbugs[i].sprite.lock(); }
     const Magnifier::Bug& home(size_t i) { return mag().alienbugs[i]; }
     void select(int n) {
-        level->selecttool(n, level->currenttool, 0);
+        level->selection.selecttool(n, level->selection.currenttool, 0);
         runFor(300);
     }
     eng::Vec2 screen(const eng::DisplayObject& o) { return o.localToContent(0, 0); }
@@ -240,7 +240,7 @@ TEST_F(MagnifierTest, ATapWhileTheGlassIsInUseIsNoTapOnABug) {
     ready();
     select(5);
     moveGlass(glassOver(0));
-    level->toolinuse = true;
+    level->selection.toolinuse = true;
     const eng::Vec2 p = screen(bug(0));
     tap(p.x, p.y);
     EXPECT_EQ(stars(), 0);

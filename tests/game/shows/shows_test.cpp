@@ -26,7 +26,7 @@ struct ShowsTest : LevelFixture {
     Shows& sp() { return *level->shows; }
     void setStars(int n) { level->meters.starcountnumbertopright = n; }
     int stars() const { return level->meters.starcountnumbertopright; }
-    void press(int n) { level->selecttool(n, level->currenttool, n); }
+    void press(int n) { level->selection.selecttool(n, level->selection.currenttool, n); }
     // Runs until the running show has cleared the flag; false if it did not within the limit.
     bool runUntilIdle(double limitMs) {
         const double end = engine.clock.nowMs() + limitMs;
@@ -42,7 +42,7 @@ TEST_F(ShowsTest, PricesPerButton) {
 
 TEST_F(ShowsTest, ExactPriceStartsAndSavesZeroOneBelowShowsTheAlertAndKeepsTheTotal) {
     ready();
-    const int tool = level->currenttool;
+    const int tool = level->selection.currenttool;
     setStars(4);
     written.clear();
     press(15);
@@ -63,7 +63,7 @@ TEST_F(ShowsTest, ExactPriceStartsAndSavesZeroOneBelowShowsTheAlertAndKeepsTheTo
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back(), 0);
     EXPECT_FALSE(alerts.isOpen());
-    EXPECT_EQ(level->currenttool, tool);
+    EXPECT_EQ(level->selection.currenttool, tool);
 }
 
 TEST_F(ShowsTest, EachButtonStartsItsOwnShowAtItsPriceWithTheFlagAlreadySet) {
@@ -450,7 +450,7 @@ TEST_F(ShowsTest, CarConfettiAppearAfterThreeToSevenSecondsAndTheDryerBlowsThemO
     runFor(4300);
     EXPECT_EQ(shown(), Shows::kCarConfetti);
     // The dryer selected and resting: a piece under its nozzle flies off left.
-    level->currenttool = 9;
+    level->selection.currenttool = 9;
     auto circle = level->al_gfx.foencircle.lock();
     const eng::Vec2 c = circle->localToContent(0, 0);
     auto piece = sp().konfettioncar[0].lock();

@@ -18,7 +18,7 @@ struct ToolsTest : LevelFixture {
     }
     eng::Group& tool(int n) { return *level->toolgroups[size_t(n - 1)].lock(); }
     void select(int n) {
-        level->selecttool(n, level->currenttool, 0);
+        level->selection.selecttool(n, level->selection.currenttool, 0);
         runFor(300);
     }
     void stepAt(int n, float x, float y, double waitMs = 0) {
@@ -41,7 +41,7 @@ struct ToolsTest : LevelFixture {
     Toolbox& tools() { return level->tools; }
     // A foam item laid by tool 1 at (x, y), grown fully.
     std::shared_ptr<eng::Image> foamAt(float x, float y) {
-        const int keep = level->currenttool;
+        const int keep = level->selection.currenttool;
         select(1);
         stepAt(1, x, y, 500);
         select(keep);

@@ -17,7 +17,7 @@ struct WashingTest : LevelFixture {
     }
     eng::Group& tool(int n) { return *level->toolgroups[size_t(n - 1)].lock(); }
     void select(int n) {
-        level->selecttool(n, level->currenttool, 0);
+        level->selection.selecttool(n, level->selection.currenttool, 0);
         runFor(300);
     }
     // One effect step with the tool at (x, y), then enough frames for any short busy release.
@@ -75,7 +75,7 @@ TEST_F(WashingTest, FoamGrowsOnTheFingerAndStaysUnderItWithTheBarHidden) {
 
     level->bar.toggletoolbar();
     runFor(500);
-    ASSERT_NEAR(level->globaleffectgroup_offsetvalue, 16.8f, 1e-3);
+    ASSERT_NEAR(level->bar.globaleffectgroup_offsetvalue, 16.8f, 1e-3);
     stepAt(1, 260, 170, 400);
     p = level->tools.foam.foamitems.at(1).image.lock()->localToContent(0, 0);
     EXPECT_NEAR(p.x, 260, 1e-3);
@@ -332,10 +332,10 @@ TEST_F(WashingTest, ABubblePopsOnlyWhenNoToolIsInUse) {
     ASSERT_TRUE(static_cast<bool>(bubble->onTouch));
     eng::Vec2 p = bubble->localToContent(0, 0);
 
-    level->toolinuse = true;
+    level->selection.toolinuse = true;
     tap(p.x, p.y);
     EXPECT_FLOAT_EQ(bubble->alpha, 1) << "a finger on the brush passes bubbles by";
-    level->toolinuse = false;
+    level->selection.toolinuse = false;
     p = bubble->localToContent(0, 0);
     tap(p.x, p.y);
     EXPECT_FLOAT_EQ(bubble->alpha, 0);
