@@ -4,14 +4,16 @@ step and the renderer's walk of the tree, on the game thread, without the time i
 p99 and max; the whole game thread's CPU per frame, GL driver included, as p99 and max over the window and
 max over the run after the first frame (which compiles the shaders); the first frame; the worst wall time;
 draw calls and Mpixels in mid-window; the menu-to-wash switch (the build frame and the first frame drawn
-after it, whole CPU); the peak resident memory.
+after it, whole CPU); the peak resident memory (the kernel's high-water mark, or the largest sample in files
+from before it was written) and the largest anonymous part (what file pages dropped under memory pressure
+elsewhere on the machine do not lower).
 
 Usage: frame_stats.py NAME FILE FROM_MS TO_MS
 Prints one line of figures, or with --header the column names first."""
 import collections
 import sys
 
-Row = collections.namedtuple("Row", "t scene step draw gl wall calls pixels rss")
+Row = collections.namedtuple("Row", "t scene step draw gl wall calls pixels rss anon peak")
 
 
 def pct(v, q):
@@ -29,14 +31,16 @@ def load(path):
             f = line.split()
             if len(f) == 8:  # files from before the GL share was measured
                 f.insert(4, "0")
-            t, scene, step, draw, gl, wall, calls, pixels, rss = f
+            if len(f) == 9:  # files from before the anonymous part and the peak were written
+                f += ["0", f[8]]
+            t, scene, step, draw, gl, wall, calls, pixels, rss, anon, peak = f
             rows.append(Row(float(t), scene, int(step), int(draw), int(gl), int(wall), int(calls), int(pixels),
-                            int(rss)))
+                            int(rss), int(anon), max(int(peak), int(rss))))
     return rows
 
 
 HEADER = (f"{'scene':<11}{'frames':>7}{'med':>7}{'p99':>7}{'max':>7} |{'cpu99':>7}{'cpumax':>7}{'run_max':>8}"
-          f"{'at_s':>7}{'first':>7}{'wallmax':>8} |{'calls':>6}{'Mpix':>6}{'switch':>7}{'peakMB':>7}")
+          f"{'at_s':>7}{'first':>7}{'wallmax':>8} |{'calls':>6}{'Mpix':>6}{'switch':>7}{'peakMB':>7}{'anonMB':>7}")
 
 
 def logic(r):
@@ -62,7 +66,7 @@ def summary(name, rows, t0, t1):
     return (f"{name:<11}{len(win):>7}{pct(lb, .5):>7.3f}{pct(lb, .99):>7.3f}{max(lb):>7.2f} |"
             f"{pct(cpu, .99):>7.2f}{max(cpu):>7.2f}{whole(worst):>8.2f}{worst.t / 1000:>7.1f}{whole(rows[0]):>7.1f}"
             f"{max(r.wall for r in rest) / 1000:>8.1f} |{mid.calls:>6}{mid.pixels / 1e6:>6.2f}{switch:>7.1f}"
-            f"{max(r.rss for r in rows) / 1024:>7.1f}")
+            f"{max(r.peak for r in rows) / 1024:>7.1f}{max(r.anon for r in rows) / 1024:>7.1f}")
 
 
 if __name__ == "__main__":

@@ -3,14 +3,15 @@
 # every frame drawn, and summarised over the part that matters (frame_stats.py tells the columns; times in
 # ms of the game thread's CPU).
 # The round trips print the resident memory on each return to the menu.
-# Usage: bench/scenes.sh [BUILD_DIR] [SCENE...]   (scenes: menu foam balloons oil confetti dragon aquarium
+# "floor" prints what a bare SDL window with a GL context of the same size takes, under the same display.
+# Usage: bench/scenes.sh [BUILD_DIR] [SCENE...]   (scenes: floor menu foam balloons oil confetti dragon aquarium
 #        oil10 roundtrips; default all)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath "${1:-$here/build}")"
 shift || true
 scenes=("$@")
-[ ${#scenes[@]} -eq 0 ] && scenes=(menu foam balloons oil confetti dragon aquarium oil10 roundtrips)
+[ ${#scenes[@]} -eq 0 ] && scenes=(floor menu foam balloons oil confetti dragon aquarium oil10 roundtrips)
 carwash="$build/carwash"
 out="${BENCH_OUT:-$build/bench_scenes}"
 mkdir -p "$out"
@@ -37,6 +38,10 @@ declare -A button=([dragon]=11 [balloons]=12 [aquarium]=13 [oil]=14 [confetti]=1
 python3 "$here/bench/frame_stats.py" --header
 for s in "${scenes[@]}"; do
   case $s in
+    floor)
+      cmake --build "$build" --target bench_memory_floor >/dev/null
+      xvfb-run -a -s "-screen 0 1280x800x24" "$build/bench/bench_memory_floor" 600 audio 2>/dev/null | sed 's/^/  /'
+      ;;
     menu)
       run menu 0 6000 20000 <<EOF
 8000 drag 400 130 80 130 300
@@ -84,12 +89,17 @@ EOF
       python3 - "$out/roundtrips/frames.txt" <<'PY'
 import sys
 rows = [l.split() for l in list(open(sys.argv[1]))[1:]]
-# Resident memory on the last menu frame before each trip into the wash.
-menu = [int(rows[i - 1][-1]) / 1024 for i in range(1, len(rows))
-        if rows[i][1].startswith("levels.") and not rows[i - 1][1].startswith("levels.")]
-print("  menu-to-wash trips:", len(menu), " MB before trip 1, 10, 20, last:",
-      " ".join(f"{menu[k]:.1f}" for k in (0, 9, 19, len(menu) - 1) if k < len(menu)),
-      f" growth from trip 2 to last: {menu[-1] - menu[1]:+.1f} MB" if len(menu) > 2 else "")
+# The last menu frame before each trip into the wash: resident and anonymous MB (the anonymous part is
+# the process's own; file pages come and go with the machine's memory pressure).
+trips = [rows[i - 1] for i in range(1, len(rows))
+         if rows[i][1].startswith("levels.") and not rows[i - 1][1].startswith("levels.")]
+for col, what in ((8, "resident"), (9, "anonymous")):
+    mb = [int(r[col]) / 1024 for r in trips if len(r) > col]
+    if not mb:
+        continue
+    print(f"  menu before each of {len(mb)} trips, {what} MB:", " ".join(f"{m:.0f}" for m in mb))
+    print(f"    first {mb[0]:.1f}  last {mb[-1]:.1f}  max {max(mb):.1f}" +
+          (f"  growth from trip 2 to last {mb[-1] - mb[1]:+.1f}" if len(mb) > 2 else ""))
 PY
       ;;
     *) echo "unknown scene $s" >&2; exit 2 ;;

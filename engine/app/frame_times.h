@@ -9,10 +9,17 @@ namespace eng {
 
 // Resident memory of the process in kB; 0 where it cannot be read.
 int64_t residentKb();
+// The resident memory that is the process's own (not file pages the kernel may drop and read again when
+// memory runs short elsewhere), and the peak resident memory so far, in kB; 0 where they cannot be read.
+struct Resident {
+    int64_t totalKb = 0, anonKb = 0, peakKb = 0;
+};
+Resident resident();
 
 // Per-frame costs written one line a frame, for benchmarks that look at distributions rather than means.
 // Columns: content ms, scene, step CPU us, draw CPU us (walking the tree, batching and the GL calls), the
-// part of it inside the GL calls, step+draw+present wall us, draw calls, pixels, resident kB.
+// part of it inside the GL calls, step+draw+present wall us, draw calls, pixels, resident kB, its anonymous
+// part and the peak so far.
 class FrameTimes {
 public:
     FrameTimes() = default;
