@@ -16,7 +16,7 @@ constexpr bool kThreads = true;
 #endif
 }  // namespace
 
-ImageLoader::ImageLoader() = default;
+ImageLoader::ImageLoader(size_t readyCapBytes) : readyCap_(readyCapBytes) {}
 
 ImageLoader::~ImageLoader() {
     {
@@ -74,12 +74,24 @@ bool ImageLoader::done(const std::string& key) const {
     return it != jobs_.end() && (it->second->state == State::Done || !kThreads);
 }
 
+size_t ImageLoader::readyBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return readyBytes_;
+}
+
+void ImageLoader::dropped(const Job& job) {
+    if (job.state != State::Done) return;
+    readyBytes_ -= bytesOf(job);
+    changed_.notify_all();  // room for the next decode
+}
+
 ImageLoader::Result ImageLoader::take(const std::string& key) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto it = jobs_.find(key);
     if (it == jobs_.end()) return {};
     std::shared_ptr<Job> job = it->second;
     jobs_.erase(it);
+    dropped(*job);
     if (job->state == State::Queued) {
         // Needed now: not worth waiting for its turn. The loader skips it (it is no longer in jobs_).
         job->state = State::Decoding;
@@ -94,19 +106,24 @@ ImageLoader::Result ImageLoader::take(const std::string& key) {
 
 void ImageLoader::cancel(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.erase(key);  // a decode under way finishes into a job nobody holds
+    auto it = jobs_.find(key);
+    if (it == jobs_.end()) return;
+    dropped(*it->second);
+    jobs_.erase(it);  // a decode under way finishes into a job nobody holds
 }
 
 void ImageLoader::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.clear();
     queue_.clear();
+    readyBytes_ = 0;
+    changed_.notify_all();
 }
 
 void ImageLoader::loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && readyBytes_ < readyCap_); });
         if (stopping_) return;
         const std::string key = std::move(queue_.front());
         queue_.pop_front();
@@ -118,6 +135,7 @@ void ImageLoader::loop() {
         decode(*job);
         lock.lock();
         job->state = State::Done;
+        if (auto now = jobs_.find(key); now != jobs_.end() && now->second == job) readyBytes_ += bytesOf(*job);
         changed_.notify_all();
     }
 }

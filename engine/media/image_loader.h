@@ -14,10 +14,13 @@ namespace eng {
 
 // Decodes image files on threads of its own (a few, leaving a core to the game) into pixels ready for a texture (premultiplied by alpha),
 // so that pictures a scene will show are decoded before they are first drawn. Results are handed out
-// once and not kept.
+// once and not kept. Decoding stays only a little ahead of the uploads: while the results waiting to be
+// taken hold readyCapBytes or more, no new decode starts (a scene asks for all its pictures at once, and
+// they would otherwise sit decoded beside the textures made from them).
 class ImageLoader {
 public:
-    ImageLoader();
+    static constexpr size_t kReadyCapBytes = size_t(8) << 20;
+    explicit ImageLoader(size_t readyCapBytes = kReadyCapBytes);
     ~ImageLoader();
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
@@ -41,6 +44,9 @@ public:
     void cancel(const std::string& key);
     void clear();
 
+    // Bytes of decoded pixels waiting to be taken.
+    size_t readyBytes() const;
+
     // Premultiplies straight-alpha pixels in place, and marks them opaque when every pixel is.
     static void premultiply(Pixels& px);
 
@@ -53,13 +59,18 @@ private:
         std::string error;
     };
     static void decode(Job& job);
+    static size_t bytesOf(const Job& job) { return job.pixels ? job.pixels->rgba.size() : 0; }
     void loop();
+    // Forgets a job that was in jobs_ (its waiting pixels no longer count).
+    void dropped(const Job& job);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::unordered_map<std::string, std::shared_ptr<Job>> jobs_;
     std::deque<std::string> queue_;
     bool stopping_ = false;
+    const size_t readyCap_;
+    size_t readyBytes_ = 0;  // pixels of Done jobs still in jobs_
     std::vector<std::thread> threads_;  // started by the first request
 };
 

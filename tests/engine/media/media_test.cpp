@@ -228,6 +228,51 @@ TEST_F(MediaFixture, PrefetchedPixelsAreDecodedInTheBackgroundAndCanBeCancelled)
     EXPECT_EQ(a->width, 128);
 }
 
+// A scene asks for all its pictures at once: the loader decodes only while few results wait to be taken,
+// and every one still comes out whole, in the background or when taken.
+TEST_F(MediaFixture, LoaderStaysALittleAheadOfWhatIsTaken) {
+    const int n = 10;
+    auto key = [](int i) { return "images/p" + std::to_string(i) + ".png"; };
+    for (int i = 0; i < n; ++i) put("built/" + key(i), solid(64, 64, uint8_t(i), 0, 0));
+    auto settle = [&](ImageLoader& l, int want) {
+        int done = 0;
+        for (int t = 0; t < 3000; ++t) {
+            done = 0;
+            for (int i = 0; i < n; ++i) done += l.done(key(i));
+            if (done >= want) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time for decodes it should not start
+        done = 0;
+        for (int i = 0; i < n; ++i) done += l.done(key(i));
+        return done;
+    };
+    const size_t one = 64 * 64 * 4;
+    for (size_t cap : {size_t(1), 3 * one, ImageLoader::kReadyCapBytes}) {
+        SCOPED_TRACE("cap " + std::to_string(cap));
+        ImageLoader loader(cap);
+        for (int i = 0; i < n; ++i) loader.request(key(i), (root / "built" / key(i)).string());
+        const int done = settle(loader, 1);
+        // A decode starts only below the cap, and each loader thread (at most 3) may finish one past it.
+        const int ahead = int((cap + one - 1) / one);
+        EXPECT_GE(done, std::min(n, ahead));
+        EXPECT_LE(done, std::min(n, ahead + 2));
+        EXPECT_EQ(loader.readyBytes(), size_t(done) * one);
+        // Taking one makes room for the next; the cancelled one no longer counts either.
+        loader.take(key(0));
+        loader.cancel(key(1));
+        if (cap < ImageLoader::kReadyCapBytes) {
+            EXPECT_GT(settle(loader, done - 1), done - 2);
+        }
+        for (int i = 2; i < n; ++i) {
+            auto r = loader.take(key(i));
+            ASSERT_TRUE(r.requested && r.pixels) << key(i);
+            EXPECT_EQ(r.pixels->rgba[0], i);
+        }
+        EXPECT_EQ(loader.readyBytes(), 0u);
+    }
+}
+
 TEST(MagentaStandIn, IsOpaqueMagenta) {
     auto p = magentaStandIn(4, 3);
     EXPECT_EQ(p->width, 4);
