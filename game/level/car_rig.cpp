@@ -109,9 +109,8 @@ void CarRig::buildSplats(eng::Group& sceneView) {
         const float* c = kSplatColors[splatframes[i] - 1];
         setemittercolor(splatemitters[i].lock().get(), c[0] / 255, c[1] / 255, c[2] / 255);
         // The jet tests against where the splat will stand once the car has driven in.
-        eng::Vec2 p = s->localToContent(0, 0);
-        s->fields["xPos"] = p.x + L.h.W;
-        s->fields["yPos"] = p.y;
+        const eng::Vec2 p = s->localToContent(0, 0);
+        splatTestPositions[i] = {p.x + L.h.W, p.y};
         dirtsplats[i] = s;
     }
 }

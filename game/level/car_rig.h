@@ -35,6 +35,8 @@ public:
     // The rinse layer waits above the car and comes down to its goal.
     float waterStartY = 0, waterMoveGoalY = 0;
     std::array<eng::Ref<eng::Sprite>, 5> dirtsplats;
+    // Where the jet tests each splat: its screen place once the car has driven in.
+    std::array<eng::Vec2, 5> splatTestPositions;
     std::array<eng::Ref<eng::Emitter>, 5> splatemitters;
     std::array<int, 5> splatframes{};
     int splatlayout = 1;

@@ -91,10 +91,10 @@ void Level::movecaroutnow() {
     h.buttonsactive = 0;
     bar.stripdragging = true;
     selection.movingallowed = false;
-    for (auto& r : toolgroups)
-        if (auto g = r.lock()) {
+    for (size_t k = 0; k < toolgroups.size(); ++k)
+        if (auto g = toolgroups[k].lock()) {
             g->alpha = 0;
-            g->fields["isActive"] = 0;
+            tools.tool(int(k) + 1)->isActive = false;
         }
     h.engine.transitions.cancelTag("movevisible");
     if (auto mo = al_gfx.moveoutbutton.lock())

@@ -63,22 +63,15 @@ float lowered(float alpha, float by) {
     return a < 1e-4f ? 0.0f : a;
 }
 
-void setTestPosition(eng::DisplayObject& circle, float dx) {
+eng::Vec2 testPosition(const eng::DisplayObject& circle, float dx) {
     const eng::Vec2 p = circle.localToContent(0, 0);
-    circle.fields["xPos"] = p.x + dx;
-    circle.fields["yPos"] = p.y;
+    return {p.x + dx, p.y};
 }
 
-bool hasCollidedCircle(const eng::DisplayObject* a, const eng::DisplayObject* b) {
-    if (!a || !b) return false;
-    auto locate = [](const eng::DisplayObject* o) {
-        if (o->fields.count("xPos") && o->fields.count("yPos"))
-            return eng::Vec2{float(o->field("xPos")), float(o->field("yPos"))};
-        return eng::Vec2{o->x, o->y};
-    };
-    eng::Vec2 pa = locate(a), pb = locate(b);
-    float dist = std::hypot(pa.x - pb.x, pa.y - pb.y);
-    return dist < a->contentWidth() / 2 + b->contentWidth() / 2;
+bool hasCollidedCircle(const HitCircle& a, const HitCircle& b) {
+    if (!a.object || !b.object) return false;
+    float dist = std::hypot(a.at.x - b.at.x, a.at.y - b.at.y);
+    return dist < a.object->contentWidth() / 2 + b.object->contentWidth() / 2;
 }
 
 }  // namespace cw

@@ -150,10 +150,6 @@ void Level::loadstuff(eng::Group& sceneView, int starcounter, const std::string&
     for (int n = 1; n <= kButtons; ++n) {
         auto b = strip->make<eng::Group>();
         b->name = "actionbutton" + std::to_string(n);
-        b->fields["index"] = n;
-        b->fields["isSpecial"] = n > 10;
-        b->fields["SA_number"] = n > 10 ? n : 0;
-        b->fields["isActive"] = 1;
         auto img = b->make<eng::Image>("images/levels_gfx/actionbuttons1/btn_action_" + std::to_string(n) + ".png",
                                        kButtonW, kButtonH);
         b->y = kButtonH;

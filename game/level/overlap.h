@@ -3,11 +3,19 @@
 
 namespace cw {
 
-// The circle overlap test of every tool: located by xPos/yPos fields if both exist, else by x and y; true
-// when the distance is strictly less than the sum of the half on-screen widths.
-bool hasCollidedCircle(const eng::DisplayObject* a, const eng::DisplayObject* b);
-// Writes a tool circle's overlap-test position (xPos, yPos): its screen position, shifted right by dx.
-void setTestPosition(eng::DisplayObject& circle, float dx = 0);
+// One side of the circle overlap test: an object, whose on-screen width is the circle's, standing at its own
+// x and y or at a test position given instead.
+struct HitCircle {
+    HitCircle(const eng::DisplayObject* o) : object(o), at(o ? eng::Vec2{o->x, o->y} : eng::Vec2{}) {}
+    HitCircle(const eng::DisplayObject* o, eng::Vec2 testPosition) : object(o), at(testPosition) {}
+    const eng::DisplayObject* object;
+    eng::Vec2 at;
+};
+// The circle overlap test of every tool: true when the distance is strictly less than the sum of the half
+// on-screen widths; false when either object is missing.
+bool hasCollidedCircle(const HitCircle& a, const HitCircle& b);
+// A tool circle's overlap-test position: its screen position, shifted right by dx.
+eng::Vec2 testPosition(const eng::DisplayObject& circle, float dx = 0);
 // Lowers an opacity, never below 0 (tiny remainders of repeated steps count as 0).
 float lowered(float alpha, float by);
 

@@ -6,18 +6,26 @@
 
 namespace cw {
 
+int ToolSelection::buttonNumber(const eng::Group& button) const {
+    for (size_t i = 0; i < L.actionbuttons.size(); ++i)
+        if (L.actionbuttons[i].lock().get() == &button) return int(i) + 1;
+    return 0;
+}
+
 bool ToolSelection::AB_tap_listener(eng::Group& button) {
     if (L.h.buttonsactive != 1 || L.aquariumactive()) return true;
     L.h.engine.transitions.cancelTag("actionBTN_group");
     L.bar.flingguard = false;
     L.play("actionbuttonclick", 4);
-    tools.stoppToolsWhenNotActive(int(button.field("index")));
+    tools.stoppToolsWhenNotActive(buttonNumber(button));
     pickbutton(button);
     return true;
 }
 
 void ToolSelection::pickbutton(eng::Group& button) {
-    selecttool(int(button.field("index")), currenttool, int(button.field("SA_number")));
+    const int n = buttonNumber(button);
+    // The buttons past the ten tools start the special action of their own number.
+    selecttool(n, currenttool, n > Toolbox::kTools ? n : 0);
     // The marker follows the tap, for special buttons too.
     auto sel = L.al_gfx.btn_selector.lock();
     if (sel && button.numChildren() > 0)
@@ -34,10 +42,10 @@ void ToolSelection::selecttool(int n, int current, int saNumber) {
     auto t = L.toolgroups[size_t(n - 1)].lock();
     if (!t) return;
     if (n != current) {
-        for (auto& r : L.toolgroups)
-            if (auto g = r.lock()) {
+        for (size_t k = 0; k < L.toolgroups.size(); ++k)
+            if (auto g = L.toolgroups[k].lock()) {
                 g->alpha = 0;
-                g->fields["isActive"] = 0;
+                tools.tool(int(k) + 1)->isActive = false;
             }
         if (selectionfadeStarted) L.h.engine.transitions.cancelTag("toolblend");
         tools.tool(n)->select(false);
@@ -55,7 +63,7 @@ void ToolSelection::selecttool(int n, int current, int saNumber) {
         t->toFront();
         if (auto b = L.meters.bonusstargroup.lock()) b->toFront();
         t->isVisible = true;
-        t->fields["isActive"] = 1;
+        tools.tool(n)->isActive = true;
         L.tween(*t, {{"alpha", 1}}, {.timeMs = 220, .delayMs = 1, .easing = eng::easing::outQuad, .tag = "toolblend"});
         selectionfadeStarted = true;
     } else {

@@ -18,6 +18,8 @@ public:
     ToolSelection& operator=(const ToolSelection&) = delete;
 
     bool AB_tap_listener(eng::Group& button);
+    // The number (1 to 14) of an action button on the bar, 0 for none.
+    int buttonNumber(const eng::Group& button) const;
     void pickbutton(eng::Group& button);
     void selecttool(int n, int current, int saNumber);
     bool object_touch_listener(eng::TouchEvent& e);

@@ -158,23 +158,20 @@ void Magnifier::wander(size_t i) {
 
 void Magnifier::framePass() {
     auto t = tool_.lock();
-    if (!t || L.currenttool != 5 || t->field("isActive") == 0) return;
+    if (!t || L.currenttool != 5) return;
     if (auto pic = lupenscreenshot.lock(); pic && pic->isVisible) {
         pic->x = -(t->x - 0.5f * L.h.W) * 2;
         pic->y = -(t->y - 0.5f * L.h.H) * 2;
     }
     auto finder = glascircle.lock();
     if (!finder) return;
-    const eng::Vec2 f = finder->localToContent(0, 0);
-    finder->fields["xPos"] = f.x;
-    finder->fields["yPos"] = f.y;
+    const HitCircle lensCircle{finder.get(), finder->localToContent(0, 0)};
     for (auto& each : alienbugs) {
         auto bug = each.sprite.lock();
         if (!bug) continue;
-        const eng::Vec2 b = bug->localToContent(0, 0);
-        bug->fields["xPos"] = b.x;
-        bug->fields["yPos"] = b.y;
-        if (aliencheck || !bug->isVisible || !hasCollidedCircle(finder.get(), bug.get())) continue;
+        if (aliencheck || !bug->isVisible ||
+            !hasCollidedCircle(lensCircle, {bug.get(), bug->localToContent(0, 0)}))
+            continue;
         aliencheck = true;
         L.h.audio.setVolume(1, 28);
         L.play("alienbug", 28);

@@ -275,14 +275,13 @@ void Shows::washSplashes(std::shared_ptr<eng::Circle> circle) {
         }
         if (!circle) continue;
         const eng::Vec2 p = circle->localToContent(0, 0);
-        circle->fields["xPos"] = p.x - 0.5f * L.h.W;
-        circle->fields["yPos"] = p.y - 0.35f * L.h.H;
+        const eng::Vec2 at{p.x - 0.5f * L.h.W, p.y - 0.35f * L.h.H};
         eng::Vec2 q = p;
         if (auto* parent = em->parent()) q = parent->contentToLocal(p.x, p.y);
         em->x = q.x;
         em->y = q.y;
         em->toFront();
-        if (hasCollidedCircle(circle.get(), s.get())) {
+        if (hasCollidedCircle({circle.get(), at}, s.get())) {
             s->alpha = lowered(s->alpha, 0.025f);
             if (em->state() == eng::Emitter::State::Stopped) {
                 setemittercolor(em.get(), balloons[n].r, balloons[n].g, balloons[n].b);
@@ -434,12 +433,11 @@ void Shows::blowConfetti(std::shared_ptr<eng::Circle> circle) {
     if (L.currenttool != 9) return;
     if (!circle) return;
     const eng::Vec2 p = circle->localToContent(0, 0);
+    const eng::Vec2 at{p.x - 0.5f * L.h.W, p.y - 0.35f * L.h.H};
     for (size_t n = 0; n < konfettioncar.size(); ++n) {
         auto piece = konfettioncar[n].lock();
         if (!piece || piece->alpha <= 0) continue;
-        circle->fields["xPos"] = p.x - 0.5f * L.h.W;
-        circle->fields["yPos"] = p.y - 0.35f * L.h.H;
-        if (konfettiMoving[n] || !hasCollidedCircle(circle.get(), piece.get())) continue;
+        if (konfettiMoving[n] || !hasCollidedCircle({circle.get(), at}, piece.get())) continue;
         konfettiMoving[n] = true;
         confetti_.tween(*piece, {{"x", -L.h.W - 64}},
                         {.timeMs = 2550, .easing = eng::easing::outQuad, .onComplete = [this, n] {

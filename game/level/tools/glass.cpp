@@ -49,7 +49,8 @@ void Glass::release() {
 }
 
 void Glass::frame() {
-    if (L.magnifier) L.magnifier->framePass();
+    // Not once the car has driven out: then no tool group is the one in hand.
+    if (L.magnifier && isActive) L.magnifier->framePass();
 }
 
 }  // namespace cw

@@ -7,8 +7,7 @@ namespace cw {
 bool Tool::tipTouches(const eng::Ref<eng::Circle>& tipRef, const eng::Image& foam) const {
     auto tip = tipRef.lock();
     if (!tip) return false;
-    setTestPosition(*tip);
-    return hasCollidedCircle(tip.get(), &foam);
+    return hasCollidedCircle({tip.get(), testPosition(*tip)}, &foam);
 }
 
 }  // namespace cw

@@ -73,6 +73,8 @@ public:
     Level& L;
     Toolbox& box;
     const int number;
+    // Its group is the one in hand: set by the selection, cleared for all when the car drives out.
+    bool isActive = false;
 
 protected:
     // The tip circle stands over the foam item (its test position taken afresh); false without a tip.

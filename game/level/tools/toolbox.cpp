@@ -47,8 +47,8 @@ void Toolbox::build(eng::Group& sceneView) {
         const Place& p = kPlaces[n - 1];
         auto g = sceneView.make<eng::Group>();
         g->name = "tool" + std::to_string(n);
-        // The glass's view asks its group whether it is the tool in hand.
-        g->fields["isActive"] = n == 1;
+        // The glass's view asks whether it is the tool in hand.
+        tool(n)->isActive = n == 1;
         g->anchorChildren = true;
         g->anchorX = p.ax;
         g->anchorY = p.ay;

@@ -67,8 +67,6 @@ void WaterJet::jetSplats() {
         auto spray = L.rig.splatemitters[i].lock();
         if (!splat) continue;
         if (splat->alpha > 0) {
-            // The splats' test positions were taken with the car off to the right.
-            setTestPosition(*circle, L.h.soX);
             if (spray) {
                 eng::Vec2 p = circle->localToContent(0, 0);
                 if (auto* parent = spray->parent()) p = parent->contentToLocal(p.x, p.y);
@@ -76,7 +74,9 @@ void WaterJet::jetSplats() {
                 spray->y = p.y;
                 spray->toFront();
             }
-            if (hasCollidedCircle(circle.get(), splat.get())) {
+            // The splats' test positions were taken with the car off to the right.
+            if (hasCollidedCircle({circle.get(), testPosition(*circle, L.h.soX)},
+                                  {splat.get(), L.rig.splatTestPositions[i]})) {
                 if (spray && spray->state() == eng::Emitter::State::Stopped) spray->start();
                 splat->alpha = lowered(splat->alpha, 0.01f);
             } else if (spray && spray->state() != eng::Emitter::State::Stopped) {

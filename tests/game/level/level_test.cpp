@@ -7,7 +7,7 @@
 namespace cw::test {
 namespace {
 
-TEST(HasCollidedCircle, OverlapIsStrictAndUsesScreenFieldsAndScale) {
+TEST(HasCollidedCircle, OverlapIsStrictAndUsesTestPositionsAndScale) {
     struct Case {
         float ax, ay, ar, bx, by, br, bScale;
         bool expect;
@@ -36,10 +36,11 @@ TEST(HasCollidedCircle, OverlapIsStrictAndUsesScreenFieldsAndScale) {
     EXPECT_FALSE(hasCollidedCircle(a.get(), nullptr));
     EXPECT_FALSE(hasCollidedCircle(nullptr, b.get()));
     EXPECT_FALSE(hasCollidedCircle(a.get(), b.get()));
-    b->fields["xPos"] = 5;  // only one of the two screen fields: the own position counts
-    EXPECT_FALSE(hasCollidedCircle(a.get(), b.get()));
-    b->fields["yPos"] = 0;
-    EXPECT_TRUE(hasCollidedCircle(a.get(), b.get()));
+    // A test position stands in for the object's own place, on either side.
+    EXPECT_TRUE(hasCollidedCircle(a.get(), {b.get(), {5, 0}}));
+    EXPECT_TRUE(hasCollidedCircle({a.get(), {95, 0}}, b.get()));
+    EXPECT_FALSE(hasCollidedCircle({a.get(), {100, 0}}, {b.get(), {0, 0}}));
+    EXPECT_FALSE(hasCollidedCircle({nullptr, {100, 0}}, b.get()));
 }
 
 TEST(CarTable, RowsFollowTheTable) {

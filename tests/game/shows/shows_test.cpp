@@ -243,9 +243,6 @@ TEST_F(ShowsTest, TheJetWashesASplashOnlyWhileItsStreamRunsOverIt) {
     auto s = sp().Balloonsplash[0].lock();
     auto em = level->shows->balloonsplashemitters[0].lock();
     s->alpha = 1;
-    s->fields["r"] = 0.2;
-    s->fields["g"] = 0.4;
-    s->fields["b"] = 0.6;
     const eng::Vec2 c = circle->localToContent(0, 0);
     s->x = c.x - 240;
     s->y = c.y - 112;

@@ -64,7 +64,8 @@ TEST_F(ToolsTest, JetWashesASplatInAHundredFramesWithItsSprayThenLightsOneStar) 
     auto spray = level->rig.splatemitters[2].lock();
     auto circle = level->al_gfx.tool6hitcircle.lock();
     // The splat's test position counts the screen origin shift; with soX 0 it is the screen position.
-    aim(6, *circle, float(splat->field("xPos")), float(splat->field("yPos")));
+    const eng::Vec2 at = level->rig.splatTestPositions[2];
+    aim(6, *circle, at.x, at.y);
     engine.step();
     EXPECT_EQ(spray->state(), eng::Emitter::State::Playing);
     EXPECT_TRUE(tools().jet.soundcheckvar);
@@ -88,11 +89,7 @@ TEST_F(ToolsTest, TwoOverlappingSplatsVanishingInOneFrameGiveTwoStarsAndTheMeter
     ready();
     select(6);
     level->switchtool("on", 6);
-    for (size_t i = 0; i < 5; ++i) {  // all five on one spot
-        auto s = level->rig.dirtsplats[i].lock();
-        s->fields["xPos"] = 200;
-        s->fields["yPos"] = 100;
-    }
+    for (auto& at : level->rig.splatTestPositions) at = {200, 100};  // all five on one spot
     fill(6, 2);
     aim(6, *level->al_gfx.tool6hitcircle.lock(), 200, 100);
     for (int f = 0; f < 102; ++f) engine.step();
@@ -116,7 +113,8 @@ TEST_F(ToolsTest, JetMissingEverySplatStopsTheirSpraysAndLeavesThem) {
     // With the stream off nothing is washed, even on a splat.
     level->switchtool("off", 6);
     auto splat = level->rig.dirtsplats[0].lock();
-    aim(6, *level->al_gfx.tool6hitcircle.lock(), float(splat->field("xPos")), float(splat->field("yPos")));
+    const eng::Vec2 at = level->rig.splatTestPositions[0];
+    aim(6, *level->al_gfx.tool6hitcircle.lock(), at.x, at.y);
     runFor(500);
     EXPECT_FLOAT_EQ(splat->alpha, 1);
 }
