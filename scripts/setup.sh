@@ -12,13 +12,18 @@ PACKAGES=(
   libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth libx11-dev libfontconfig-dev libthai-dev libfribidi-dev libharfbuzz-dev
   desktop-file-utils appstream man-db
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-tlwg-loma-ttf
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 
 scripts/install-packages.sh "${PACKAGES[@]}"
 
 BUILD_DIR="${BUILD_DIR:-build}"
 BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "$@" >/dev/null
+# Line tables only (-g1): backtraces and sanitizer reports keep their file and line, and the build spends a
+# third less compiling and linking the full debug info of the template-heavy JSON and test code. A debugger
+# session that wants variables: add -DCMAKE_CXX_FLAGS_DEBUG=-g (or the RelWithDebInfo flags) after.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" "$@" >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$BUILD_DIR" -j "$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}
