@@ -74,26 +74,29 @@ def pace(browser):
 
 
 def desktop_frames(carwash, out):
-    """The same two phases in the desktop build, in a window under Xvfb. A scripted run shows a frame at most
-    60 times a wall second and steps content between them, so each phase is a minute of content to give
-    enough shown frames (each one a step and a draw, as in the page)."""
+    """The same two phases in the desktop build, in a window under Xvfb. With a frame-times file the scripted
+    run draws every content frame (otherwise it shows at most 60 a wall second and only steps the rest), so
+    each frame is a step, a draw and a present, as in the page; ten seconds of content give 600 of them."""
     script = os.path.join(out, "desktop.txt")
     sweep = "120 100 360 100 360 180 120 180 120 120 340 120 340 160 140 160"
     with open(script, "w") as f:
         f.write(f"9000 dump {out}/desktop-intro.json\n"
-                f"69000 dump {out}/desktop-menu.json\n"
-                "69100 tap 240 128\n"
-                f"76500 dump {out}/desktop-enter.json\n"
-                f"76600 path 60000 {' '.join([sweep] * 8)}\n"
-                f"136600 dump {out}/desktop-foam.json\n136700 quit\n")
+                f"19000 dump {out}/desktop-menu.json\n"
+                "19100 tap 240 128\n"
+                f"26500 dump {out}/desktop-enter.json\n"
+                f"26600 path 10000 {' '.join([sweep] * 2)}\n"
+                f"36600 dump {out}/desktop-foam.json\n36700 quit\n")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     # xvfb-run -a takes the first free display from its start number: runs started at once would race for
     # the same one, so each begins at its own.
     subprocess.run(["xvfb-run", "-n", str(100 + os.getpid() % 800), "-a", "-s", "-screen 0 1280x800x24",
-                    carwash, "--script", script, "--seed", "3",
+                    carwash, "--script", script, "--seed", "3", "--frame-times", os.path.join(out, "desktop-frames.txt"),
                     "--window", f"{PHONE_LONG}x{PHONE_SHORT}", "--data-dir", os.path.join(out, "desktop-data")],
-                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    return {k: json.load(open(os.path.join(out, f"desktop-{k}.json")))["frameMs"] for k in ("menu", "foam")}
+                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+    frames = {k: json.load(open(os.path.join(out, f"desktop-{k}.json")))["frameMs"] for k in ("menu", "foam")}
+    for k, v in frames.items():
+        assert v["frames"] >= 300, f"the desktop's {k} drew only {v['frames']} frames"
+    return frames
 
 
 def compressed_sizes(root):
