@@ -1,6 +1,8 @@
 // Our side of the peer benchmark (bench/peer.sh): moving 2 by 2 pixel sprites through the display tree, or
 // the bare one-buffer GL loop, in a real 960 by 640 window, each frame moved, drawn and swapped as LÖVE's
-// are. Prints the median frame time in ms over FRAMES frames after a warm-up.
+// are. Prints the median frame time in ms over FRAMES frames after a warm-up, then the medians of this
+// thread's CPU time split into moving, the tree's own work, the driver's inside our draw calls (the bare
+// loop's draw is all driver) and the swap; the driver's worker threads are not in them.
 // Usage: bench_peer_sprites tree|bare SPRITES FRAMES
 #include <SDL.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/cpu_time.h"
 #include "engine/display/shapes.h"
 #include "engine/render/gl/bare_sprites.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -57,14 +60,22 @@ int main(int argc, char** argv) {
     if (mode == "bare") bare = std::make_unique<eng::BareSprites>(*rb::ball(4), pixelPos, 2, 960, 640, true);
 
     using clock = std::chrono::steady_clock;
-    std::vector<double> times;
+    std::vector<double> times, moveMs, treeMs, glMs, swapMs;
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     for (int f = 0; f < frames + 20; ++f) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
         const auto t0 = clock::now();
+        const int64_t c0 = eng::threadCpuUs();
+        int64_t c1 = c0, c2 = c0, gl = 0;
         if (bare) {
             bare->draw();
+            c2 = eng::threadCpuUs();
+            gl = c2 - c1;
         } else {
             for (size_t i = 0; i < sprites.size(); ++i) {
                 auto* s = sprites[i];
@@ -73,12 +84,22 @@ int main(int argc, char** argv) {
                 if (s->x < 0 || s->x > 480) velocity[i].x = -velocity[i].x;
                 if (s->y < 0 || s->y > 320) velocity[i].y = -velocity[i].y;
             }
+            c1 = eng::threadCpuUs();
             renderer.drawFrame(stage, vp, 0);
+            c2 = eng::threadCpuUs();
+            gl = renderer.lastStats().glCpuUs;
         }
         renderer.present();
-        if (f >= 20) times.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+        const int64_t c3 = eng::threadCpuUs();
+        if (f >= 20) {
+            times.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+            moveMs.push_back((c1 - c0) / 1000.0);
+            treeMs.push_back((c2 - c1 - gl) / 1000.0);
+            glMs.push_back(gl / 1000.0);
+            swapMs.push_back((c3 - c2) / 1000.0);
+        }
     }
-    std::sort(times.begin(), times.end());
-    std::printf("%s %d sprites: %.3f ms\n", mode.c_str(), n, times[times.size() / 2]);
+    std::printf("%s %d sprites: %.3f ms (cpu ms: move %.2f, tree %.2f, gl %.2f, swap %.2f)\n", mode.c_str(), n,
+                median(times), median(moveMs), median(treeMs), median(glMs), median(swapMs));
     return 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/display/display_object.h"
@@ -15,6 +16,12 @@ public:
     // Quad distortion of the four corners (rectangles and images only).
     CornerOffsets path;
     float width = 0, height = 0;
+    // The renderer's note of the texture the image fill drew with last, so a frame skips the look-up by name.
+    struct TextureMemo {
+        const void* texture = nullptr;
+        uint64_t epoch = 0;
+    };
+    mutable TextureMemo textureMemo;
 
     void setFillColor(float r, float g, float b, float a = 1) {
         fill.color = {r, g, b, a};

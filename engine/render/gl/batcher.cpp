@@ -25,6 +25,7 @@ void Batcher::begin(int w, int h) {
     idx_.clear();
     state_ = BatchState{};
     state_.texture = static_cast<GLuint>(-1);  // forces the first run to set everything
+    ++stateVersion_;
     // The viewport reaches kGuardPx past every edge of the target: GL drops a point whose centre lies
     // outside the viewport, so without the band a sprite hanging over an edge could not be a point. The
     // framebuffer's own edges still cut every pixel outside the target.

@@ -46,8 +46,11 @@ public:
         if (!(s == state_)) {
             flush();
             state_ = s;
+            ++stateVersion_;
         }
     }
+    // Changes whenever the state does, so a caller may skip building a state it set last.
+    uint64_t stateVersion() const { return stateVersion_; }
     const BatchState& state() const { return state_; }
     // Room for nv vertices; returns the index of the first, flushing when the run is full.
     uint16_t reserve(size_t nv, size_t ni) {
@@ -59,9 +62,10 @@ public:
         verts_.push_back(v);
     }
     void index(uint16_t i) { idx_.push_back(i); }
-    // One point sprite (state must carry kPoint): centre in target pixels, side in pixels.
+    // One point sprite (state must carry kPoint): centre in target pixels, side in pixels. Points use no
+    // indices, so their runs may outgrow what 16-bit indices reach.
     void point(float x, float y, float sidePx, uint32_t rgba) {
-        if (verts_.size() + 1 > kMaxVerts) flush();
+        if (verts_.size() + 1 > kMaxPoints) flush();
         tinted_ |= rgba != 0xFFFFFFFFu;
         verts_.push_back({x, y, sidePx, 0, rgba});
     }
@@ -80,7 +84,7 @@ public:
     void resetCounters() { drawCalls_ = glCpuUs_ = 0; }
 
 private:
-    static constexpr size_t kMaxVerts = 65535, kMaxIndices = 6 * 16384;
+    static constexpr size_t kMaxVerts = 65535, kMaxIndices = 6 * 16384, kMaxPoints = 1 << 18;
     void apply(const Program& p);
     Programs programs_;
     GLuint vbo_ = 0, ibo_ = 0;
@@ -90,6 +94,7 @@ private:
     int w_ = 1, h_ = 1;
     int64_t drawCalls_ = 0;
     int64_t glCpuUs_ = 0;
+    uint64_t stateVersion_ = 0;
     bool tinted_ = false;
 };
 

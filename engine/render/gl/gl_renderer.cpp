@@ -28,6 +28,8 @@ constexpr int64_t kUploadBudgetUs = 3000;
 // New objects are looked through for images to prefetch at most this often (in frames), unless many came.
 constexpr uint64_t kPrefetchEveryFrames = 8;
 constexpr uint64_t kManyInsertions = 32;
+// How many of the root's topmost objects are looked at for one that hides everything under it.
+constexpr size_t kCoverSearch = 8;
 
 // What a subtree inherits while it is drawn.
 struct Ctx {
@@ -36,6 +38,8 @@ struct Ctx {
     Bounds clipBox;     // what can still show, in target pixels (clip and mask bounds)
     BatchState base;    // clip rect, mask, filters
     BlendMode blend = BlendMode::Normal;
+    // Names base and blend: a subtree that changes neither shares its parent's serial.
+    uint64_t serial = 0;
 };
 
 GLenum glFactor(BlendFactor f) {
@@ -167,9 +171,10 @@ struct GlRenderer::Impl {
         }
     }
 
-    Ctx rootCtx(const Mat2D& m) const {
+    Ctx rootCtx(const Mat2D& m) {
         Ctx c;
         c.m = m;
+        c.serial = ++ctxSerials;
         c.clipBox = {0, 0, static_cast<float>(targetW), static_cast<float>(targetH)};
         c.base.clip = {0, 0, targetW, targetH};
         return c;
@@ -183,10 +188,13 @@ struct GlRenderer::Impl {
     }
 
     void visit(DisplayObject& o, const Ctx& parent);
+    void visitWithContext(DisplayObject& o, const Ctx& parent, const Mat2D& m, float a);
+    void drawLeaf(DisplayObject& o, const Ctx& c, const Mat2D& m, float a);
     void visitRoot(Group& root, const Ctx& c);
     bool covers(const DisplayObject& o, const Mat2D& parentM);
     void prefetchNew(Group& root);
     void drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a);
+    bool drawPlainImage(Shape& s, const Ctx& c, const Mat2D& m, float a);
     void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
     bool pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, const Texture& tex, uint32_t col);
     float maxPointPx = 0;
@@ -204,7 +212,23 @@ struct GlRenderer::Impl {
         s.wobble[1] /= h;
     }
 
+    uint64_t ctxSerials = 0;
+    // What setState was last asked for; while the batch's state has not changed since, the same request
+    // needs no new state built and compared (the common case: thousands of sprites in a row).
+    struct LastState {
+        uint64_t ctx = 0, version = 0;
+        const Texture* tex = nullptr;
+        GLuint id = 0;
+        int extra = 0;
+        float wrap[2] = {};
+    } last;
+
     void setState(const Ctx& c, const Texture& tex, int extraFeatures = 0, const float* wrap = nullptr) {
+        const float w0 = wrap ? wrap[0] : c.base.wrap[0], w1 = wrap ? wrap[1] : c.base.wrap[1];
+        // Wobble's state depends on the texture's sizes, which a reused slot may not keep.
+        if (last.ctx == c.serial && last.version == batch.stateVersion() && last.tex == &tex && last.id == tex.id &&
+            last.extra == extraFeatures && last.wrap[0] == w0 && last.wrap[1] == w1 && !(c.base.features & kWobble))
+            return;
         BatchState s = c.base;
         s.texture = tex.id;
         wobbleForTexture(s, tex);
@@ -215,6 +239,7 @@ struct GlRenderer::Impl {
         }
         blendFactors(c.blend, s.blendSrc, s.blendDst);
         batch.setState(s);
+        last = {c.serial, batch.stateVersion(), &tex, tex.id, extraFeatures, {w0, w1}};
     }
 
     void quad(const Vec2 p[4], const Vec2 uv[4], uint32_t col) {
@@ -269,53 +294,63 @@ void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
     if (a <= 1.0f / 512) return;
     const Mat2D m = parent.m * localMatrixFast(o);
     const Kind k = o.kind();
-    const bool isGroup = k == Kind::Group || k == Kind::Container;
+    if (o.mask || o.filter.kind != FilterKind::None || o.blendMode != BlendMode::Normal || k == Kind::Group ||
+        k == Kind::Container)
+        visitWithContext(o, parent, m, a);
+    else
+        drawLeaf(o, parent, m, a);
+}
 
-    Ctx local;
-    const Ctx* c = &parent;
-    if (o.mask || o.filter.kind != FilterKind::None || o.blendMode != BlendMode::Normal || isGroup) {
-        local = parent;
-        local.m = m;
-        local.alpha = a;
-        if (o.blendMode != BlendMode::Normal) local.blend = o.blendMode;
-        if (o.filter.kind == FilterKind::Greyscale) local.base.features |= kGrey;
-        if (o.filter.kind == FilterKind::Wobble) {
-            local.base.features |= kWobble;
-            local.base.wobble[0] = local.base.wobble[1] = o.filter.amplitude;  // texels, until the image is known
-            local.base.wobble[2] = static_cast<float>(std::fmod(timeMs / 1000.0 * 2 * kPi * 0.7, 2 * kPi));
-        }
-        if (o.mask && !applyMask(o, m, local)) return;
-        if (k == Kind::Container) {
-            Bounds box = m.map(static_cast<Container&>(o).clipBox());
-            local.clipBox = intersect(local.clipBox, box);
-            if (local.clipBox.empty()) return;
-            ClipRect& r = local.base.clip;
-            r.x0 = std::max(r.x0, static_cast<int>(std::lround(box.xMin)));
-            r.y0 = std::max(r.y0, static_cast<int>(std::lround(box.yMin)));
-            r.x1 = std::min(r.x1, static_cast<int>(std::lround(box.xMax)));
-            r.y1 = std::min(r.y1, static_cast<int>(std::lround(box.yMax)));
-            if (r.empty()) return;
-        }
-        c = &local;
+// Groups and objects that change what their subtree inherits; the rest (most leaves) go without the copy.
+void GlRenderer::Impl::visitWithContext(DisplayObject& o, const Ctx& parent, const Mat2D& m, float a) {
+    const Kind k = o.kind();
+    Ctx local = parent;
+    local.m = m;
+    local.alpha = a;
+    if (o.blendMode != BlendMode::Normal) local.blend = o.blendMode;
+    if (o.filter.kind == FilterKind::Greyscale) local.base.features |= kGrey;
+    if (o.filter.kind == FilterKind::Wobble) {
+        local.base.features |= kWobble;
+        local.base.wobble[0] = local.base.wobble[1] = o.filter.amplitude;  // texels, until the image is known
+        local.base.wobble[2] = static_cast<float>(std::fmod(timeMs / 1000.0 * 2 * kPi * 0.7, 2 * kPi));
     }
-
-    if (isGroup) {
-        for (auto& child : static_cast<Group&>(o).children()) visit(*child, *c);
+    if (o.mask || o.filter.kind != FilterKind::None || o.blendMode != BlendMode::Normal || k == Kind::Container)
+        local.serial = ++ctxSerials;
+    if (o.mask && !applyMask(o, m, local)) return;
+    if (k == Kind::Container) {
+        Bounds box = m.map(static_cast<Container&>(o).clipBox());
+        local.clipBox = intersect(local.clipBox, box);
+        if (local.clipBox.empty()) return;
+        ClipRect& r = local.base.clip;
+        r.x0 = std::max(r.x0, static_cast<int>(std::lround(box.xMin)));
+        r.y0 = std::max(r.y0, static_cast<int>(std::lround(box.yMin)));
+        r.x1 = std::min(r.x1, static_cast<int>(std::lround(box.xMax)));
+        r.y1 = std::min(r.y1, static_cast<int>(std::lround(box.yMax)));
+        if (r.empty()) return;
+    }
+    if (k == Kind::Group || k == Kind::Container) {
+        for (auto& child : static_cast<Group&>(o).children()) visit(*child, local);
         return;
     }
+    drawLeaf(o, local, m, a);
+}
+
+void GlRenderer::Impl::drawLeaf(DisplayObject& o, const Ctx& c, const Mat2D& m, float a) {
+    const Kind k = o.kind();
     if (k == Kind::Emitter) {
-        if (auto* ps = dynamic_cast<const ParticleSource*>(&o)) drawParticles(*ps, *c, a);
+        if (auto* ps = dynamic_cast<const ParticleSource*>(&o)) drawParticles(*ps, c, a);
         return;
     }
-    // Leaves: nothing wholly outside what can show costs a draw or a fill.
-    if (!overlaps(m.map(o.localBounds()), c->clipBox)) return;
+    if (k == Kind::Image && drawPlainImage(static_cast<Shape&>(o), c, m, a)) return;
+    // Nothing wholly outside what can show costs a draw or a fill.
+    if (!overlaps(m.map(o.localBounds()), c.clipBox)) return;
     switch (k) {
         case Kind::Image:
         case Kind::Rect:
         case Kind::RoundedRect:
-        case Kind::Circle: drawShape(static_cast<Shape&>(o), *c, m, a); break;
-        case Kind::Text: drawText(static_cast<Text&>(o), *c, m, a); break;
-        case Kind::Sprite: drawSprite(static_cast<Sprite&>(o), *c, m, a); break;
+        case Kind::Circle: drawShape(static_cast<Shape&>(o), c, m, a); break;
+        case Kind::Text: drawText(static_cast<Text&>(o), c, m, a); break;
+        case Kind::Sprite: drawSprite(static_cast<Sprite&>(o), c, m, a); break;
         default: break;
     }
 }
@@ -342,12 +377,17 @@ bool GlRenderer::Impl::covers(const DisplayObject& o, const Mat2D& parentM) {
         return false;
     const auto& img = static_cast<const Image&>(o);
     if (img.fill.pixels || img.fill.color.a < 1) return false;
-    const Texture* t = textures.find(img.fill.image);
-    if (!t || !t->opaque) return false;
     const Mat2D m = parentM * localMatrixFast(o);
     Vec2 q[4];
     img.corners(q);
     for (auto& p : q) p = m.apply(p.x, p.y);
+    const float w = static_cast<float>(targetW), h = static_cast<float>(targetH);
+    // Most objects are far smaller than the target: their box alone rules them out, before any look-up.
+    Bounds qb;
+    for (const Vec2& p : q) qb.add(p.x, p.y);
+    if (qb.xMin > 1 || qb.yMin > 1 || qb.xMax < w - 1 || qb.yMax < h - 1) return false;
+    const Texture* t = textures.find(img.fill.image);
+    if (!t || !t->opaque) return false;
     // Convex, and every target corner on the inner side of every edge.
     float turn = 0;
     for (int i = 0; i < 4; ++i) {
@@ -356,7 +396,6 @@ bool GlRenderer::Impl::covers(const DisplayObject& o, const Mat2D& parentM) {
         if (cross == 0 || (turn != 0 && (cross > 0) != (turn > 0))) return false;
         turn = cross;
     }
-    const float w = static_cast<float>(targetW), h = static_cast<float>(targetH);
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     for (int i = 0; i < 4; ++i) {
         const Vec2 a = q[i], b = q[(i + 1) % 4];
@@ -370,6 +409,26 @@ bool GlRenderer::Impl::covers(const DisplayObject& o, const Mat2D& parentM) {
     return true;
 }
 
+// The plain image the sprite-heavy scenes are made of (unturned, undistorted, no stroke, default fill),
+// drawn without the general path's look-ups: its box, its cull and, mostly, one point. False when the
+// object is not such an image and the general path must draw it.
+bool GlRenderer::Impl::drawPlainImage(Shape& s, const Ctx& c, const Mat2D& m, float a) {
+    const Paint& f = s.fill;
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 || s.strokeWidth > 0 || f.kind != Paint::Kind::Image ||
+        f.wrapX != Wrap::Clamp || f.wrapY != Wrap::Clamp || !defaultFill(f) || s.path.any() || s.width < 0 ||
+        s.height < 0)
+        return false;
+    // The same box and cull as the general path's (localBounds, mapped).
+    const float x0 = -s.anchorX * s.width, y0 = -s.anchorY * s.height;
+    const Bounds pb{m.a * x0 + m.tx, m.d * y0 + m.ty, m.a * (x0 + s.width) + m.tx, m.d * (y0 + s.height) + m.ty};
+    if (!overlaps(pb, c.clipBox) || f.color.a <= 0) return true;
+    Texture* tex = f.pixels ? textures.byPixels(f.pixels) : textures.byName(f.image, images, s.textureMemo);
+    const uint32_t col = packColor(f.color.r, f.color.g, f.color.b, f.color.a * a);
+    const Bounds box{x0, y0, (1 - s.anchorX) * s.width, (1 - s.anchorY) * s.height};
+    if (!pointSprite(c, m, box, *tex, col)) drawShape(s, c, m, a);
+    return true;
+}
+
 void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c) {
     const auto& kids = root.children();
     const bool plain = root.kind() == Kind::Group && root.isVisible && root.alpha >= 1 && !root.mask &&
@@ -378,7 +437,10 @@ void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c) {
     size_t from = 0;
     if (plain) {
         const Mat2D m = c.m * localMatrixFast(root);
-        for (size_t i = kids.size(); i-- > 0;) {
+        // A cover lies among the root's last few objects (the curtain, with the pointer and dialogs above
+        // it); looking further would cost a pass over every object of a crowded root.
+        const size_t last = kids.size() > kCoverSearch ? kids.size() - kCoverSearch : 0;
+        for (size_t i = kids.size(); i-- > last;) {
             if (covers(*kids[i], m)) {
                 from = i;
                 break;
@@ -408,7 +470,8 @@ void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a
     const bool filled = f.kind != Paint::Kind::None && f.color.a > 0;
     if (filled) {
         Texture* tex = nullptr;
-        if (f.kind == Paint::Kind::Image) tex = f.pixels ? textures.byPixels(f.pixels) : textures.byName(f.image, images);
+        if (f.kind == Paint::Kind::Image)
+            tex = f.pixels ? textures.byPixels(f.pixels) : textures.byName(f.image, images, s.textureMemo);
         else tex = textures.white();
         int extra = 0;
         float wrap[2] = {wrapCode(f.wrapX), wrapCode(f.wrapY)};

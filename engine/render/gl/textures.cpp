@@ -1,5 +1,6 @@
 #include "engine/render/gl/textures.h"
 
+#include <atomic>
 #include <vector>
 
 #include "engine/core/cpu_time.h"
@@ -55,7 +56,15 @@ Texture* TextureCache::uploadNamed(const std::string& name, ImageSource* images)
     auto cs = images->contentSize(name);
     t.contentW = cs ? cs->x : static_cast<float>(t.width);
     t.contentH = cs ? cs->y : static_cast<float>(t.height);
-    return &named_.emplace(name, t).first->second;
+    auto it = named_.emplace(name, t).first;
+    it->second.name = &it->first;
+    newEpoch();
+    return &it->second;
+}
+
+void TextureCache::newEpoch() {
+    static std::atomic<uint64_t> next{1};
+    epoch_ = next.fetch_add(1);
 }
 
 Texture* TextureCache::byName(const std::string& name, ImageSource* images) {
@@ -153,6 +162,7 @@ size_t TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) 
         if (it->second.lastFrame != frame_ && !keep.count(it->first)) {
                     glDeleteTextures(1, &it->second.id);
             it = named_.erase(it);
+            newEpoch();
             ++n;
         } else {
             ++it;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/display/shapes.h"
 #include "engine/display/stage.h"
 #include "engine/render/gl/gl_api.h"
 
@@ -16,6 +17,7 @@ struct Texture {
     int width = 0, height = 0;    // pixels
     float contentW = 0, contentH = 0;  // content size of the asset (base file), for sheet frames
     uint64_t lastFrame = 0;
+    const std::string* name = nullptr;  // the key of a named texture
     bool opaque = false;  // every texel has full alpha
 };
 
@@ -28,6 +30,19 @@ public:
     void beginFrame(uint64_t frame) { frame_ = frame; }
     // Never null: a missing image gives the magenta stand-in.
     Texture* byName(const std::string& name, ImageSource* images);
+    // The same, first trying the texture the memo names: right while no named texture came or went since.
+    Texture* byName(const std::string& name, ImageSource* images, Shape::TextureMemo& memo) {
+        if (memo.texture && memo.epoch == epoch_) {
+            auto* t = static_cast<Texture*>(const_cast<void*>(memo.texture));
+            if (*t->name == name) {
+                t->lastFrame = frame_;
+                return t;
+            }
+        }
+        Texture* t = byName(name, images);
+        if (t->name) memo = {t, epoch_};
+        return t;
+    }
     Texture* byPixels(const PixelsPtr& px);
     Texture* white();
     // Whether byName gave the stand-in of a missing or broken image.
@@ -59,7 +74,11 @@ private:
     };
     Texture* uploadNamed(const std::string& name, ImageSource* images);
 
+    // Taken from one counter for every cache, so a memo never matches another cache's epoch.
+    void newEpoch();
+
     uint64_t frame_ = 0;
+    uint64_t epoch_ = 0;
     std::unordered_map<std::string, Texture> named_;
     std::vector<std::string> wanted_;  // prefetched, in the order asked, not uploaded yet
     std::unordered_set<std::string> wantedSet_;

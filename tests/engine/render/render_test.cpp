@@ -384,3 +384,75 @@ TEST_F(RenderFixture, SmallSquareImagesDrawTheSameAsPointsAsTheyWouldAsQuads) {
     // The three points in one call (the one over the edge too), the rotated quad in another.
     EXPECT_EQ(renderer->lastStats().drawCalls, 2);
 }
+
+TEST_F(RenderFixture, ShapesDrawTheImageTheyNameAfterItChanges) {
+    images.make("red", 4, 4, [](int, int) { return rgba(255, 0, 0); });
+    images.make("blue", 4, 4, [](int, int) { return rgba(0, 0, 255); });
+    auto point = add<Image>("red", 16, 16);  // drawn as a point
+    point->x = 100;
+    point->y = 100;
+    auto quad = add<Image>("red", 100, 100);  // drawn as a quad
+    quad->x = 300;
+    quad->y = 160;
+    draw();
+    EXPECT_RGB_NEAR(at(100, 100), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(300, 160), 255, 0, 0, 2);
+    point->fill.image = quad->fill.image = "blue";
+    draw();
+    EXPECT_RGB_NEAR(at(100, 100), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(at(300, 160), 0, 0, 255, 2);
+    // Red freed meanwhile and drawn again: uploaded anew, not a stale texture.
+    renderer->releaseUnused();
+    point->fill.image = "red";
+    draw();
+    EXPECT_RGB_NEAR(at(100, 100), 255, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(300, 160), 0, 0, 255, 2);
+}
+
+TEST_F(RenderFixture, NeighboursWithOneImageKeepTheirOwnBlendFilterAndClip) {
+    // The same small image in a row, one of each pair inside a group that changes how it draws: the other
+    // must draw plainly, whichever comes first.
+    solidRect(stage.root(), 240, 160, 480, 320, {0.5f, 0.5f, 0.5f, 1});
+    images.make("quarter", 8, 8, [](int, int) { return rgba(64, 128, 255); });
+    enum class Change { Add, Grey, Clip };
+    for (Change change : {Change::Add, Change::Grey, Change::Clip}) {
+        for (bool groupFirst : {true, false}) {
+            SCOPED_TRACE(static_cast<int>(change) * 2 + groupFirst);
+            std::shared_ptr<Group> g = change == Change::Clip ? add<Container>(4, 4) : add<Group>();
+            if (change == Change::Add) g->blendMode = BlendMode::Add;
+            if (change == Change::Grey) g->filter.kind = FilterKind::Greyscale;
+            auto inside = g->make<Image>("quarter", 16, 16);
+            if (change == Change::Clip) inside->x = inside->y = 0;  // container at 0,0: only 2 by 2 shows
+            auto plain = add<Image>("quarter", 16, 16);
+            plain->x = 200;
+            plain->y = 100;
+            if (!groupFirst) g->toFront();
+            if (change != Change::Clip) g->x = 100, g->y = 100;
+            draw();
+            EXPECT_RGB_NEAR(at(200, 100), 64, 128, 255, 3);
+            EXPECT_RGB_NEAR(at(206, 106), 64, 128, 255, 3);
+            if (change == Change::Add) EXPECT_RGB_NEAR(at(100, 100), 192, 255, 255, 3);
+            if (change == Change::Grey) {
+                rt::Rgb grey = at(100, 100);
+                EXPECT_NEAR(grey.r, grey.b, 2);
+            }
+            g->removeSelf();
+            plain->removeSelf();
+        }
+    }
+}
+
+TEST_F(RenderFixture, ManySmallSpritesGoInOneCall) {
+    // More than 16-bit indices reach: points need none, so one run takes them all.
+    images.make("dot", 4, 4, [](int, int) { return rgba(255, 255, 255); });
+    for (int i = 0; i < 70000; ++i) {
+        auto img = add<Image>("dot", 2, 2);
+        img->x = 1.0f + static_cast<float>(i % 200) * 2;
+        img->y = 1.0f + static_cast<float>(i / 200 % 150) * 2;
+    }
+    draw();
+    EXPECT_EQ(renderer->lastStats().drawCalls, 1);
+    EXPECT_RGB_NEAR(at(0, 0), 255, 255, 255, 2);
+    EXPECT_RGB_NEAR(at(399, 299), 255, 255, 255, 2);
+    EXPECT_RGB_NEAR(at(420, 100), 0, 0, 0, 2);
+}
