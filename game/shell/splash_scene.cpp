@@ -64,7 +64,8 @@ void SplashData::loadstuff(Game& game, eng::Group& view) {
         bubble->x = static_cast<float>(rnd.between(static_cast<int>(0.3f * L.W), static_cast<int>(0.7f * L.W))) -
                     0.5f * L.W;
         bubble->y = static_cast<float>(rnd.between(static_cast<int>(0.6f * L.H), static_cast<int>(L.H)));
-        bubble->alpha = static_cast<float>(rnd.between(1, 4)) * 0.1f;
+        // Added over the water, anything fainter than 0.4 is lost in its ripples.
+        bubble->alpha = static_cast<float>(rnd.between(1, 4) + 3) * 0.1f;
         bubbles.push_back({bubble, bubble->x});
     }
 

@@ -116,8 +116,8 @@ TEST(Splash, LayoutOfWaterAndBubbles) {
         EXPECT_LE(bubble.startposX, 336 - 240);
         EXPECT_GE(b->xScale, 0.2f - 1e-6);
         EXPECT_LE(b->xScale, 0.5f + 1e-6);
-        EXPECT_GE(b->alpha, 0.1f - 1e-6);
-        EXPECT_LE(b->alpha, 0.4f + 1e-6);
+        EXPECT_GE(b->alpha, 0.4f - 1e-6);
+        EXPECT_LE(b->alpha, 0.7f + 1e-6);
     }
     // Keep the splash up: a jingle that is stopped does not move on to the menu.
     rig.runFor(600);
