@@ -19,8 +19,8 @@ scripts/install-packages.sh "${PACKAGES[@]}"
 
 BUILD_DIR="${BUILD_DIR:-build}"
 BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-# Line tables only (-g1): backtraces and sanitizer reports keep their file and line, and the build spends a
-# third less compiling and linking the full debug info of the template-heavy JSON and test code. A debugger
+# Line tables only (-g1): backtraces and sanitizer reports keep their file and line, and the template-heavy
+# JSON and test code compiles in a quarter to a third less time than with full debug info. A debugger
 # session that wants variables: add -DCMAKE_CXX_FLAGS_DEBUG=-g (or the RelWithDebInfo flags) after.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
