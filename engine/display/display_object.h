@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/core/liveness.h"
 #include "engine/display/events.h"
@@ -41,12 +40,6 @@ public:
     std::unique_ptr<Mask> mask;
 
     std::string name;
-    // Plain per-object values the game hangs on objects (flags, counters, original positions).
-    std::unordered_map<std::string, double> fields;
-    double field(const std::string& key, double fallback = 0) const {
-        auto it = fields.find(key);
-        return it == fields.end() ? fallback : it->second;
-    }
 
     // Touch and tap listeners: return true to consume the event.
     std::function<bool(TouchEvent&)> onTouch;
