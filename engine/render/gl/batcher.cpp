@@ -89,6 +89,7 @@ void Batcher::flush() {
     if (points) glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(verts_.size()));
     else glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    if (verts_.size() >= kEarlyFlushVerts) glFlush();
     glCpuUs_ += threadCpuUs() - t0;
     verts_.clear();
     idx_.clear();

@@ -62,8 +62,7 @@ public:
         verts_.push_back(v);
     }
     void index(uint16_t i) { idx_.push_back(i); }
-    // One point sprite (state must carry kPoint): centre in target pixels, side in pixels. Points use no
-    // indices, so their runs may outgrow what 16-bit indices reach.
+    // One point sprite (state must carry kPoint): centre in target pixels, side in pixels.
     void point(float x, float y, float sidePx, uint32_t rgba) {
         if (verts_.size() + 1 > kMaxPoints) flush();
         tinted_ |= rgba != 0xFFFFFFFFu;
@@ -84,7 +83,10 @@ public:
     void resetCounters() { drawCalls_ = glCpuUs_ = 0; }
 
 private:
-    static constexpr size_t kMaxVerts = 65535, kMaxIndices = 6 * 16384, kMaxPoints = 1 << 18;
+    static constexpr size_t kMaxVerts = 65535, kMaxIndices = 6 * 16384, kMaxPoints = 1 << 14;
+    // A run this long is handed to the driver at once: a software driver's threads then draw it while
+    // the next one is built, instead of everything waiting for the swap.
+    static constexpr size_t kEarlyFlushVerts = 8192;
     void apply(const Program& p);
     Programs programs_;
     GLuint vbo_ = 0, ibo_ = 0;

@@ -442,17 +442,20 @@ TEST_F(RenderFixture, NeighboursWithOneImageKeepTheirOwnBlendFilterAndClip) {
     }
 }
 
-TEST_F(RenderFixture, ManySmallSpritesGoInOneCall) {
-    // More than 16-bit indices reach: points need none, so one run takes them all.
+TEST_F(RenderFixture, ManySmallSpritesAllDrawInAFewCalls) {
+    // More than one run holds, one pixel each on pixels of their own: none is lost where a run ends, and
+    // the runs stay long.
     images.make("dot", 4, 4, [](int, int) { return rgba(255, 255, 255); });
-    for (int i = 0; i < 70000; ++i) {
-        auto img = add<Image>("dot", 2, 2);
-        img->x = 1.0f + static_cast<float>(i % 200) * 2;
-        img->y = 1.0f + static_cast<float>(i / 200 % 150) * 2;
+    constexpr int kSprites = 70000;
+    for (int i = 0; i < kSprites; ++i) {
+        auto img = add<Image>("dot", 1, 1);
+        img->x = 0.5f + static_cast<float>(i % 480);
+        img->y = 0.5f + static_cast<float>(i / 480);
     }
     draw();
-    EXPECT_EQ(renderer->lastStats().drawCalls, 1);
-    EXPECT_RGB_NEAR(at(0, 0), 255, 255, 255, 2);
-    EXPECT_RGB_NEAR(at(399, 299), 255, 255, 255, 2);
-    EXPECT_RGB_NEAR(at(420, 100), 0, 0, 0, 2);
+    EXPECT_LE(renderer->lastStats().drawCalls, 8);
+    int lit = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) lit += at(x, y).r > 200;
+    EXPECT_EQ(lit, kSprites);
 }
