@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -33,9 +34,15 @@ SmallFile readSmallFile(const std::string& path, size_t maxBytes) {
         r.why = "larger than " + std::to_string(maxBytes) + " bytes";
         return r;
     }
-    std::string out(maxBytes + 1, '\0');
+    // Room for the size fstat told and one byte more to see growth; a file that grows is read on up to one
+    // byte past the cap. (A buffer of the cap itself costs milliseconds of zeroed pages for every file.)
+    std::string out(std::min(static_cast<size_t>(st.st_size), maxBytes) + 1, '\0');
     size_t have = 0;
-    while (have < out.size()) {
+    for (;;) {
+        if (have == out.size()) {
+            if (have > maxBytes) break;
+            out.resize(std::min(maxBytes + 1, 2 * out.size()));
+        }
         ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
