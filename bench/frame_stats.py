@@ -8,12 +8,17 @@ after it, whole CPU); the peak resident memory (the kernel's high-water mark, or
 from before it was written) and the largest anonymous part (what file pages dropped under memory pressure
 elsewhere on the machine do not lower).
 
+The whole CPU of a frame is its step, draw and present on the game thread.
+
 Usage: frame_stats.py NAME FILE FROM_MS TO_MS
-Prints one line of figures, or with --header the column names first."""
+Prints one line of figures, or with --header the column names first.
+       frame_stats.py --over MS NAME FILE
+Lists every frame of the run over MS of whole CPU with its phases (ms)."""
 import collections
 import sys
 
-Row = collections.namedtuple("Row", "t scene step draw gl wall calls pixels rss anon peak")
+PHASES = ("build", "decode", "upload", "text", "shader", "audio", "parse")
+Row = collections.namedtuple("Row", "t scene step draw gl wall calls pixels rss anon peak present phases")
 
 
 def pct(v, q):
@@ -26,16 +31,16 @@ def pct(v, q):
 def load(path):
     rows = []
     with open(path) as f:
-        next(f)
+        names = next(f).split()
         for line in f:
-            f = line.split()
-            if len(f) == 8:  # files from before the GL share was measured
-                f.insert(4, "0")
-            if len(f) == 9:  # files from before the anonymous part and the peak were written
-                f += ["0", f[8]]
-            t, scene, step, draw, gl, wall, calls, pixels, rss, anon, peak = f
-            rows.append(Row(float(t), scene, int(step), int(draw), int(gl), int(wall), int(calls), int(pixels),
-                            int(rss), int(anon), max(int(peak), int(rss))))
+            c = dict(zip(names, line.split()))
+            if len(c) == 8:  # files from before the GL share was measured (unnamed in their header)
+                c = dict(zip(names[:4] + ["gl_cpu_us"] + names[4:], line.split()[:4] + ["0"] + line.split()[4:]))
+            n = lambda k: int(c.get(k, 0))  # older files lack the later columns
+            rss = n("rss_kb")
+            rows.append(Row(float(c["t"]), c["scene"], n("step_cpu_us"), n("draw_cpu_us"), n("gl_cpu_us"),
+                            n("wall_us"), n("draw_calls"), n("pixels"), rss, n("anon_kb"), max(n("peak_kb"), rss),
+                            n("present_cpu_us"), {p: n(p + "_us") for p in PHASES}))
     return rows
 
 
@@ -48,7 +53,20 @@ def logic(r):
 
 
 def whole(r):
-    return (r.step + r.draw) / 1000
+    return (r.step + r.draw + r.present) / 1000
+
+
+def over(name, rows, cap_ms):
+    """Every frame of the run whose whole CPU is over cap_ms, with where its time went."""
+    out = []
+    for i, r in enumerate(rows):
+        if whole(r) <= cap_ms:
+            continue
+        parts = [f"step {r.step / 1000:.1f}", f"draw {r.draw / 1000:.1f} (gl {r.gl / 1000:.1f})",
+                 f"present {r.present / 1000:.1f}"]
+        parts += [f"{p} {us / 1000:.1f}" for p, us in sorted(r.phases.items(), key=lambda kv: -kv[1]) if us >= 200]
+        out.append(f"  {name} frame {i + 1} at {r.t / 1000:.2f} s ({r.scene}): {whole(r):.1f} ms: " + ", ".join(parts))
+    return out
 
 
 def summary(name, rows, t0, t1):
@@ -71,6 +89,10 @@ def summary(name, rows, t0, t1):
 
 if __name__ == "__main__":
     args = sys.argv[1:]
+    if args and args[0] == "--over":
+        cap, name, path = args[1:]
+        print("\n".join(over(name, load(path), float(cap))) or f"  {name}: no frame over {cap} ms")
+        sys.exit(0)
     if args and args[0] == "--header":
         print(HEADER)
         args = args[1:]

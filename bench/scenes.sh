@@ -2,7 +2,8 @@
 # Frame costs of the scripted scenes: each scene is replayed in a 960x640 window under Xvfb (software GL),
 # every frame drawn, and summarised over the part that matters (frame_stats.py tells the columns; times in
 # ms of the game thread's CPU).
-# The round trips print the resident memory on each return to the menu.
+# The round trips print the resident memory on each return to the menu. Last, every frame of every run over
+# FRAME_CAP_MS (default 8) of CPU is listed with its phases.
 # "floor" prints what a bare SDL window with a GL context of the same size takes, under the same display.
 # Usage: bench/scenes.sh [BUILD_DIR] [SCENE...]   (scenes: floor menu foam balloons oil confetti dragon aquarium
 #        oil10 roundtrips; default all)
@@ -32,10 +33,13 @@ run() {
   xvfb-run -a -s "-screen 0 1280x800x24" "$carwash" --window 960x640 --seed 3 --script "$dir/script.txt" \
     --data-dir "$dir/data" --frame-times "$dir/frames.txt" >"$dir/console.txt" 2>&1
   python3 "$here/bench/frame_stats.py" "$name" "$dir/frames.txt" "$from" "$to"
+  # The frame budget: every frame of the run over it, first ones included, and where its time went.
+  python3 "$here/bench/frame_stats.py" --over "${FRAME_CAP_MS:-8}" "$name" "$dir/frames.txt" >>"$out/over.txt"
 }
 
 declare -A button=([dragon]=11 [balloons]=12 [aquarium]=13 [oil]=14 [confetti]=15)
 python3 "$here/bench/frame_stats.py" --header
+: >"$out/over.txt"
 for s in "${scenes[@]}"; do
   case $s in
     floor)
@@ -105,3 +109,5 @@ PY
     *) echo "unknown scene $s" >&2; exit 2 ;;
   esac
 done
+echo "frames over ${FRAME_CAP_MS:-8} ms of the game thread's CPU (step, draw and present):"
+cat "$out/over.txt"

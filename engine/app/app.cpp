@@ -19,6 +19,7 @@
 #include "engine/app/asset_folders.h"
 #include "engine/app/realtime.h"
 #include "engine/audio/make_backend.h"
+#include "engine/core/frame_phases.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/app/sdl_input.h"
@@ -121,9 +122,12 @@ bool App::init(std::string* error) {
         if (error) *error = "cannot open the trace file " + options.trace;
         return false;
     }
-    if (!options.frameTimes.empty() && !frameTimes_.open(options.frameTimes)) {
-        if (error) *error = "cannot open the frame times file " + options.frameTimes;
-        return false;
+    if (!options.frameTimes.empty()) {
+        if (!frameTimes_.open(options.frameTimes)) {
+            if (error) *error = "cannot open the frame times file " + options.frameTimes;
+            return false;
+        }
+        enableFramePhases(true);
     }
     engine.screen.pixelW = options.windowW;
     engine.screen.pixelH = options.windowH;
@@ -385,13 +389,16 @@ void App::stepDrawPresent(double measuredMs) {
         renderer_->present();
         return;
     }
+    takeFramePhases();  // what came between frames is no frame's
     const int64_t wall0 = wallUs(), cpu0 = threadCpuUs();
     engine.step(measuredMs);
     const int64_t cpu1 = threadCpuUs();
     drawFrame();
     const int64_t cpu2 = threadCpuUs();
-    renderer_->present();
     FrameTimes::Frame f;
+    f.phases = takeFramePhases();
+    renderer_->present();
+    f.presentCpuUs = threadCpuUs() - cpu2;
     f.timeMs = engine.clock.nowMs();
     f.scene = &engine.scenes->currentName();
     f.stepCpuUs = cpu1 - cpu0;

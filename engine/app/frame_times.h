@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/cpu_time.h"
+#include "engine/core/frame_phases.h"
 
 namespace eng {
 
@@ -19,7 +20,9 @@ Resident resident();
 // Per-frame costs written one line a frame, for benchmarks that look at distributions rather than means.
 // Columns: content ms, scene, step CPU us, draw CPU us (walking the tree, batching and the GL calls), the
 // part of it inside the GL calls, step+draw+present wall us, draw calls, pixels, resident kB, its anonymous
-// part and the peak so far.
+// part and the peak so far, the present's CPU us (the swap copies the frame to the window), then the CPU us
+// of each frame phase inside the step and the draw (build, decode, upload, text, shader, audio, parse;
+// shader compiles are inside the GL part too).
 class FrameTimes {
 public:
     FrameTimes() = default;
@@ -33,8 +36,9 @@ public:
     struct Frame {
         double timeMs = 0;
         const std::string* scene = nullptr;
-        int64_t stepCpuUs = 0, drawCpuUs = 0, glCpuUs = 0, wallUs = 0;
+        int64_t stepCpuUs = 0, drawCpuUs = 0, glCpuUs = 0, presentCpuUs = 0, wallUs = 0;
         int64_t drawCalls = 0, pixels = 0;
+        FramePhaseTimes phases{};
     };
     void record(const Frame& f);
 

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/frame_phases.h"
 #include "engine/core/log.h"
 #include "engine/media/image_file.h"
 
@@ -28,6 +29,7 @@ void Media::reportMissing(const std::string& name) {
 }
 
 std::shared_ptr<Pixels> Media::decode(const std::string& name) {
+    PhaseTimer timer(FramePhase::Decode);
     std::shared_ptr<Pixels> px;
     if (auto path = resolve(name)) {
         std::string err;
@@ -51,7 +53,11 @@ PixelsPtr Media::pixels(const std::string& name) {
 
 PixelsPtr Media::texturePixels(const std::string& name) {
     if (name.empty()) return nullptr;
-    ImageLoader::Result r = loader_.take(name);
+    ImageLoader::Result r;
+    {
+        PhaseTimer timer(FramePhase::Decode);  // waits for the loader, or decodes here what it had not begun
+        r = loader_.take(name);
+    }
     if (r.requested) {
         if (!r.pixels) log::line("unreadable image: " + r.path + " (" + r.error + ")");
         return r.pixels;
@@ -89,7 +95,7 @@ std::optional<Vec2> Media::contentSize(const std::string& name) {
             if (auto wh = imageFileSize(*path)) {
                 s.found = true;
                 s.size = {static_cast<float>(wh->first), static_cast<float>(wh->second)};
-            } else if (SDL_Surface* surf = IMG_Load(path->c_str())) {  // a format whose header we do not read
+            } else if (PhaseTimer timer(FramePhase::Decode); SDL_Surface* surf = IMG_Load(path->c_str())) {  // a format whose header we do not read
                 s.found = true;
                 s.size = {static_cast<float>(surf->w), static_cast<float>(surf->h)};
                 SDL_FreeSurface(surf);

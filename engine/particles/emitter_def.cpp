@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/frame_phases.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/small_file.h"
@@ -235,6 +236,7 @@ std::shared_ptr<const EmitterDef> loadEmitterDef(const std::string& name, const 
     if (cache)
         if (auto hit = cache->find(asset)) return hit;
 
+    PhaseTimer timer(FramePhase::Parse);
     auto def = std::make_shared<EmitterDef>();
     std::optional<std::string> path = lookup ? lookup(asset) : std::nullopt;
     SmallFile f;

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include "engine/core/errors.h"
+#include "engine/core/frame_phases.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 
@@ -28,6 +29,7 @@ std::vector<std::string> SceneManager::loadedScenes() const {
 }
 
 void SceneManager::call(Scene& /*s*/, const char* what, const std::function<void()>& fn) {
+    PhaseTimer timer(FramePhase::Build);
     if (errors_) errors_->guard(what, fn);
     else fn();
 }

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/frame_phases.h"
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/small_file.h"
@@ -330,6 +331,7 @@ SkeletonData readSkeleton(const json& j, float scale) {
 }  // namespace
 
 SkeletonData parseSkeleton(const std::string& jsonText, float scale, const std::string& file) {
+    PhaseTimer timer(FramePhase::Parse);
     std::string why;
     std::optional<json> j = parseJsonText(jsonText, &why);
     if (!j) throw std::runtime_error("skeleton: " + why);

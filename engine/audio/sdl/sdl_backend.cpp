@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/audio/sound_length.h"
+#include "engine/core/frame_phases.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -94,6 +95,7 @@ Mix_Chunk* SdlAudioBackend::Impl::ready(int id) {
     std::unique_lock<std::mutex> lock(mutex);
     if (id < 1 || size_t(id) > slots.size()) return nullptr;
     Slot& s = slots[size_t(id - 1)];
+    PhaseTimer timer(FramePhase::Audio);  // a sound played before the loader came to it
     if (s.state == State::Queued) decode(lock, id);
     changed.wait(lock, [&] { return slots[size_t(id - 1)].state != State::Decoding; });
     return slots[size_t(id - 1)].state == State::Ready ? slots[size_t(id - 1)].chunk : nullptr;
@@ -186,7 +188,11 @@ AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
     if (!ms) {
         // A format whose length the headers do not tell (or no loader thread): decoded now.
         lock.unlock();
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = nullptr;
+        {
+            PhaseTimer timer(FramePhase::Audio);
+            chunk = Mix_LoadWAV(path.c_str());
+        }
         lock.lock();
         Impl::Slot& now = impl_->slots[size_t(id - 1)];
         if (!chunk) {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/frame_phases.h"
+
 namespace eng::gl {
 namespace {
 
@@ -118,6 +120,7 @@ Programs::~Programs() {
 const Program& Programs::get(int f) {
     Program& p = progs_[static_cast<size_t>(f)];
     if (p.id) return p;
+    PhaseTimer timer(FramePhase::Shader);
     std::string defs;
     if (f & kWrap) defs += "#define WRAP\n";
     if (f & kGrey) defs += "#define GREY\n";

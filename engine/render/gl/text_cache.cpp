@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/frame_phases.h"
 #include "engine/core/log.h"
 #include "engine/platform/bidi.h"
 #include "engine/platform/fonts.h"
@@ -84,6 +85,7 @@ void* TextCache::font(const std::string& file, int px) const {
     auto key = std::make_pair(file, px);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
+    PhaseTimer timer(FramePhase::Text);
     void* f = ok_ ? TTF_OpenFont(file.c_str(), px) : nullptr;
     if (!f && ok_) log::line("unreadable font: " + file);
     fonts_[key] = f;
@@ -215,6 +217,7 @@ Texture* TextCache::line(const Text& t, const std::string& text, int pxSize) {
     std::string key = file + '\n' + std::to_string(pxSize) + (bidi && startsRightToLeft(t.text) ? "\nrtl\n" : "\n") + text;
     auto it = lines_.find(key);
     if (it == lines_.end()) {
+        PhaseTimer timer(FramePhase::Text);
         SDL_Surface* s = nullptr;
         if (bidi) {
             s = static_cast<SDL_Surface*>(renderRuns(runs(t, text), pxSize));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/cpu_time.h"
+#include "engine/core/frame_phases.h"
 #include "engine/media/image_file.h"
 
 namespace eng::gl {
@@ -16,6 +17,7 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::upload(Texture& t, const Pixels& px) {
+    PhaseTimer timer(FramePhase::Upload);
     const uint8_t* data = px.rgba.data();
     std::vector<uint8_t> pm;
     bool opaque = px.opaque;
