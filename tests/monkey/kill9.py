@@ -8,8 +8,10 @@ count-up of a brushed car's meter, and three bought shows. A reference run recor
 trace line just before it (the replay is deterministic). Each trial replays the session with its trace going
 into a pipe, picks one write at random, and sends SIGKILL a random 0 to 4 ms after that write's preceding
 trace line arrives, so that the kill lands before, inside or just after the write. The file must then exist
-and hold "N\\n" with N the total before or after that write.
+and hold "N\\n" with N the total before or after that write, or, when the game ran ahead of the reader by
+what the pipe holds, a total it wrote later in the reference run: never a torn, empty or unknown one.
 """
+import fcntl
 import json
 import os
 import random
@@ -73,11 +75,15 @@ def trial(carwash, out, seed, n, writes, rnd):
     d = fresh(out, f"trial{n:03d}")
     pipe = os.path.join(d, "trace.pipe")
     os.mkfifo(pipe)
-    before_line, old, new = rnd.choice(writes)
+    k = rnd.randrange(len(writes))
+    before_line, old, new = writes[k]
+    later = {total for _, _, total in writes[k + 1:]}
     delay = rnd.uniform(0, 0.004)
     p = subprocess.Popen(command(carwash, d, seed, pipe), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     killed = False
     with open(pipe) as trace:
+        # The smallest pipe keeps the game at most a page of trace ahead of this reader on a busy machine.
+        fcntl.fcntl(trace.fileno(), getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
         for i, _ in enumerate(trace):
             if i == before_line:
                 time.sleep(delay)
@@ -89,8 +95,8 @@ def trial(carwash, out, seed, n, writes, rnd):
     content = open(path).read() if os.path.isfile(path) else None
     m = re.fullmatch(r"(\d+)\n", content or "")
     value = int(m.group(1)) if m else None
-    ok = killed and value in (old, new)
-    outcome = "old" if value == old else "new" if value == new else "BAD"
+    outcome = "old" if value == old else "new" if value == new else "later" if value in later else "BAD"
+    ok = killed and outcome != "BAD"
     if ok:
         subprocess.run(["rm", "-rf", d])
     return ok, outcome, f"trial {n}: write {old}->{new}, kill {delay * 1000:.2f} ms after its trace line: " \
@@ -112,7 +118,7 @@ def main(argv):
         print(f"the session wrote too few kinds of star totals: {writes}")
         return 1
     rnd = random.Random(seed)
-    counts = {"old": 0, "new": 0, "BAD": 0}
+    counts = {"old": 0, "new": 0, "later": 0, "BAD": 0}
     bad = []
     for n in range(trials):
         ok, outcome, what = trial(carwash, out, seed, n, writes, rnd)
@@ -120,7 +126,8 @@ def main(argv):
         if not ok:
             bad.append(what)
     print(f"{trials} kills over {len(writes)} star writes (reference run {elapsed:.1f} s): "
-          f"old total {counts['old']}, new total {counts['new']}, torn, empty or missing {len(bad)}")
+          f"old total {counts['old']}, new total {counts['new']}, a later total {counts['later']}, "
+          f"torn, empty, unknown or missing {len(bad)}")
     for b in bad[:20]:
         print("  " + b)
     return 0 if not bad else 1
