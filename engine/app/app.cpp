@@ -175,7 +175,13 @@ bool App::init(std::string* error) {
     };
     ac.trace = &engine.trace;
     ac.errors = &engine.errors;
+    // Scripted runs step faster than real time. A page's sound stays held until its first touch (the
+    // browser's rule), and the splash must not wait for a jingle that cannot start: ends follow the clock.
+#ifdef __EMSCRIPTEN__
+    ac.endsOnContentClock = true;
+#else
     ac.endsOnContentClock = scripted;
+#endif
     audio = std::make_unique<Audio>(makeAudioBackend(!options.headless), ac);
 
     hooks_->audio.audio = audio.get();

@@ -146,7 +146,11 @@ def main():
         menu_pace = pace(b)
         menu_frames = game.dump()["frameMs"]
 
+        # The browser holds the sound until a gesture: the game got here without it, and the first tap starts it.
+        audio = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        assert b.eval(audio) == "suspended", b.eval(audio)
         game.tap(240, 128)
+        b.wait_for(audio + " === 'running'", 10, "the sound to start at the first tap")
         game.wait_scene("levels.level1", 30)
         game.dump()
         strokes = [[(120, 100), (360, 100), (360, 180), (120, 180)], [(120, 120), (340, 120), (340, 160), (140, 160)],

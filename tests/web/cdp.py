@@ -79,7 +79,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="carwash-chromium-")
         args = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-quic", "--enable-unsafe-swiftshader",
-                "--autoplay-policy=no-user-gesture-required", f"--user-data-dir={self.profile}",
+                f"--user-data-dir={self.profile}",
                 "--remote-debugging-port=0", f"--window-size={width},{height}", "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
