@@ -258,13 +258,20 @@ TEST_F(MediaFixture, LoaderStaysALittleAheadOfWhatIsTaken) {
         EXPECT_GE(done, std::min(n, ahead));
         EXPECT_LE(done, std::min(n, ahead + 2));
         EXPECT_EQ(loader.readyBytes(), size_t(done) * one);
-        // Taking one makes room for the next; the cancelled one no longer counts either.
-        loader.take(key(0));
-        loader.cancel(key(1));
-        if (cap < ImageLoader::kReadyCapBytes) {
-            EXPECT_GT(settle(loader, done - 1), done - 2);
-        }
-        for (int i = 2; i < n; ++i) {
+        // Taking a decoded one makes room for the next; a cancelled one no longer counts either: the loader
+        // fills up to its cap again from what is still asked for.
+        std::vector<int> order;
+        for (int i = 0; i < n; ++i)
+            if (loader.done(key(i))) order.insert(order.begin(), i);
+        for (int i = 0; i < n; ++i)
+            if (!loader.done(key(i))) order.push_back(i);
+        const int taken = order[0], cancelled = order[1];
+        loader.take(key(taken));
+        loader.cancel(key(cancelled));
+        const int refill = std::min(n - 2, ahead);
+        EXPECT_GE(settle(loader, refill), refill);
+        for (int i = 0; i < n; ++i) {
+            if (i == taken || i == cancelled) continue;
             auto r = loader.take(key(i));
             ASSERT_TRUE(r.requested && r.pixels) << key(i);
             EXPECT_EQ(r.pixels->rgba[0], i);
