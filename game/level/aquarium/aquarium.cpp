@@ -12,15 +12,15 @@ constexpr float kFishScale[Aquarium::kFish] = {0.9f, 1, 1, 1, 0.8f};
 }  // namespace
 
 Aquarium::Aquarium(LevelStage& stage, CarRig& rig)
-    : L(stage), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
+    : stage(stage), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
 
 // A fish's width: its frame at the group's size (the bubbles do not count).
 float Aquarium::fishWidth(const eng::Group& g) const { return 64 * std::abs(g.yScale); }
-float Aquarium::offLeft(const eng::Group& g) const { return L.h.soX - fishWidth(g); }
-float Aquarium::offRight(const eng::Group& g) const { return L.h.W - L.h.soX + fishWidth(g); }
+float Aquarium::offLeft(const eng::Group& g) const { return stage.h.soX - fishWidth(g); }
+float Aquarium::offRight(const eng::Group& g) const { return stage.h.W - stage.h.soX + fishWidth(g); }
 
 void Aquarium::build(eng::Group& above) {
-    const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
+    const float W = stage.h.W, H = stage.h.H, soX = stage.h.soX, soY = stage.h.soY;
     const float w = 570 - 2 * soX, hgt = 360 - 2 * soY;
     above_ = std::static_pointer_cast<eng::Group>(above.shared_from_this());
 
@@ -66,15 +66,15 @@ void Aquarium::build(eng::Group& above) {
     originalwaterfillpos = 0.5f * H + hgt;
     // The water is as large as the screen shows, and keeps how far it has risen.
     auto follow = [this](auto& o) {
-        const float oldH = o.height, nowH = 360 - 2 * L.h.soY;
-        const float risen = 0.5f * L.h.H + oldH - o.y;
-        o.width = 570 - 2 * L.h.soX;
+        const float oldH = o.height, nowH = 360 - 2 * stage.h.soY;
+        const float risen = 0.5f * stage.h.H + oldH - o.y;
+        o.width = 570 - 2 * stage.h.soX;
         o.height = nowH;
-        o.y = 0.5f * L.h.H + nowH - (oldH > 0 ? risen * nowH / oldH : 0);
-        originalwaterfillpos = 0.5f * L.h.H + nowH;
+        o.y = 0.5f * stage.h.H + nowH - (oldH > 0 ? risen * nowH / oldH : 0);
+        originalwaterfillpos = 0.5f * stage.h.H + nowH;
     };
-    L.pins.pin(over, [follow](eng::Image& o) { follow(o); });
-    for (auto& ref : {fillwater1, fillwater2}) L.pins.pin(ref.lock(), [follow](eng::Rect& o) { follow(o); });
+    stage.pins.pin(over, [follow](eng::Image& o) { follow(o); });
+    for (auto& ref : {fillwater1, fillwater2}) stage.pins.pin(ref.lock(), [follow](eng::Rect& o) { follow(o); });
 
     fishsheet = eng::ImageSheet::grid("images/tools/effects/fishies.png", 64, 64, 256, 8);
     const std::vector<eng::SpriteSequence> seqs = {
@@ -83,7 +83,7 @@ void Aquarium::build(eng::Group& above) {
         {.name = "swim2", .frames = {5, 6, 7, 8, 7, 6}, .timeMs = 500, .loopCount = 0},
         {.name = "swim2_turbo", .frames = {6, 7, 8, 7}, .timeMs = 200, .loopCount = 0},
     };
-    const bool firstWay = L.rnd(1, 2) == 1;
+    const bool firstWay = stage.rnd(1, 2) == 1;
     const char* starts[kFish] = {firstWay ? "swim1" : "swim2", "swim1", firstWay ? "swim2" : "swim1", "swim2",
                                  firstWay ? "swim1" : "swim2"};
     for (int i = 0; i < kFish; ++i) {
@@ -96,7 +96,7 @@ void Aquarium::build(eng::Group& above) {
         g->xScale = g->yScale = kFishScale[i];
         g->isVisible = false;
         g->alpha = 0;
-        auto e = L.emitter(*g, "airbubbles.json");
+        auto e = stage.emitter(*g, "airbubbles.json");
         e->absolutePosition = true;
         e->x = -32;
         e->stop();
@@ -107,22 +107,22 @@ void Aquarium::build(eng::Group& above) {
         s->alpha = 0;
         f.sprite = s;
         g->onTouch = scope_.guard(true, [this, i](eng::TouchEvent& ev) { return FishListener(i, ev); });
-        g->y = H * float(i == 4 ? L.rnd(4, 6) : L.rnd(3, 7)) / 10;
+        g->y = H * float(i == 4 ? stage.rnd(4, 6) : stage.rnd(3, 7)) / 10;
         g->x = offRight(*g);
         f.group = g;
-        scope_.after(L.rnd(1, 3000), [this, i] { bob(i, true); });
+        scope_.after(stage.rnd(1, 3000), [this, i] { bob(i, true); });
     }
 }
 
 void Aquarium::bob(int i, bool down) {
     auto g = fish[size_t(i)].group.lock();
     if (!g) return;
-    const float H = L.h.H, soY = L.h.soY;
+    const float H = stage.h.H, soY = stage.h.soY;
     if (g->y < soY - 32) g->y = 64;
     if (g->y > H - soY + 32) g->y = H - 64;
-    const float d = float(L.rnd(4, 64)) * (down ? 1.0f : -1.0f);
+    const float d = float(stage.rnd(4, 64)) * (down ? 1.0f : -1.0f);
     scope_.tweenBy(*g, {{"y", d}},
-                   {.timeMs = double(L.rnd(2000, 3000)), .delayMs = 1, .easing = eng::easing::inOutQuad,
+                   {.timeMs = double(stage.rnd(2000, 3000)), .delayMs = 1, .easing = eng::easing::inOutQuad,
                     .tag = "yfish" + std::to_string(i + 1), .onComplete = [this, i, down] { bob(i, !down); }});
 }
 
@@ -157,7 +157,7 @@ void Aquarium::release() {
         s->play();
         f.willberemoved = false;
     }
-    const bool twoLeft = L.rnd(1, 2) == 1;
+    const bool twoLeft = stage.rnd(1, 2) == 1;
     for (int i = 0; i < kFish; ++i) {
         Fish& f = fish[size_t(i)];
         f.startsLeft = twoLeft ? i <= 1 : i >= 3;
@@ -172,7 +172,7 @@ void Aquarium::release() {
         if (g) g->alpha = 1, g->isVisible = true;
         if (s) s->alpha = 1, s->isVisible = true;
         if (auto e = f.bubbles.lock()) e->isVisible = true;
-        L.h.engine.transitions.cancelTag("fish" + std::to_string(i + 1));
+        stage.h.engine.transitions.cancelTag("fish" + std::to_string(i + 1));
     }
     for (auto& f : fish)
         if (auto e = f.bubbles.lock()) e->start();
@@ -200,7 +200,7 @@ void Aquarium::layer() {
 }
 
 void Aquarium::swimLeg(int i, bool outward, bool first) {
-    if (!L.safecheck) return;
+    if (!stage.safecheck) return;
     Fish& f = fish[size_t(i)];
     auto g = f.group.lock();
     if (!g) return;
@@ -208,8 +208,8 @@ void Aquarium::swimLeg(int i, bool outward, bool first) {
     const bool toRight = outward == f.startsLeft;
     g->xScale = toRight ? -f.size : f.size;
     if (auto e = f.bubbles.lock()) e->stop();
-    const double T = L.rnd(7000, 18000);
-    const double delay = first && (i == 2 || i == 3) ? L.rnd(500, 2500) : L.rnd(2, 500);
+    const double T = stage.rnd(7000, 18000);
+    const double delay = first && (i == 2 || i == 3) ? stage.rnd(500, 2500) : stage.rnd(2, 500);
     const std::string tag = "fish" + std::to_string(i + 1);
     scope_.tween(*g, {{"x", toRight ? offRight(*g) : offLeft(*g)}},
                  {.timeMs = T, .delayMs = delay, .tag = tag, .onComplete = [this, i, outward] {
@@ -218,25 +218,25 @@ void Aquarium::swimLeg(int i, bool outward, bool first) {
                           return;
                       }
                       auto fg = fish[size_t(i)].group.lock();
-                      if (fg && fg->isVisible && L.safecheck) swimLeg(i, true, false);
+                      if (fg && fg->isVisible && stage.safecheck) swimLeg(i, true, false);
                   }});
-    const double burstAt = delay + T * double(L.rnd(2, 8)) / 10;
+    const double burstAt = delay + T * double(stage.rnd(2, 8)) / 10;
     scope_.after(burstAt, [this, i] {
         Fish& f = fish[size_t(i)];
         // A fish that has fled makes no more bubbles.
         if (!f.group.lock() || f.willberemoved) return;
         auto e = f.bubbles.lock();
         if (e) e->start();
-        L.h.audio.stop(21);
-        L.play("action13", 21);
-        scope_.after(L.rnd(800, 1998), [w = std::weak_ptr<eng::Emitter>(e)] {
+        stage.h.audio.stop(21);
+        stage.play("action13", 21);
+        scope_.after(stage.rnd(800, 1998), [w = std::weak_ptr<eng::Emitter>(e)] {
             if (auto b = w.lock()) b->stop();
         });
     });
 }
 
 bool Aquarium::FishListener(int i, eng::TouchEvent& e) {
-    auto& router = L.h.engine.touch;
+    auto& router = stage.h.engine.touch;
     if (e.phase == eng::TouchPhase::Began) {
         router.setFocus(e.target, e.id);
         Fish& f = fish[size_t(i)];
@@ -261,12 +261,12 @@ void Aquarium::removefish(int i) {
         s->setSequence(s->sequence() == "swim1" ? "swim1_turbo" : "swim2_turbo");
         s->play();
     }
-    L.h.audio.stop(28);
-    L.h.audio.setVolume(0.3f, 28);
-    L.play("alienbug", 28);
-    L.h.engine.transitions.cancelTag("fish" + std::to_string(i + 1));
-    const float to = g->xScale > 0 ? L.h.soX - fishWidth(*g) / 2 : L.h.W - L.h.soX + fishWidth(*g) / 2;
-    scope_.tween(*g, {{"x", to}}, {.timeMs = double(L.rnd(820, 1680)), .onComplete = [this, i] {
+    stage.h.audio.stop(28);
+    stage.h.audio.setVolume(0.3f, 28);
+    stage.play("alienbug", 28);
+    stage.h.engine.transitions.cancelTag("fish" + std::to_string(i + 1));
+    const float to = g->xScale > 0 ? stage.h.soX - fishWidth(*g) / 2 : stage.h.W - stage.h.soX + fishWidth(*g) / 2;
+    scope_.tween(*g, {{"x", to}}, {.timeMs = double(stage.rnd(820, 1680)), .onComplete = [this, i] {
                                        if (auto sp = fish[size_t(i)].sprite.lock()) sp->isVisible = false;
                                        // The water goes only when every fish has been touched and has left.
                                        for (auto& f : fish) {
@@ -282,9 +282,9 @@ void Aquarium::drain() {
     fillcheck = true;
     for (auto& f : fish)
         if (auto e = f.bubbles.lock()) e->isVisible = false;
-    L.h.audio.stop(21);
-    L.play("action13", 21);
-    scope_.after(kDrainSoundMs, [this] { L.h.audio.stop(21); });
+    stage.h.audio.stop(21);
+    stage.play("action13", 21);
+    scope_.after(kDrainSoundMs, [this] { stage.h.audio.stop(21); });
     auto down = [this](eng::DisplayObject& o, std::function<void()> done) {
         scope_.tween(o, {{"y", originalwaterfillpos}},
                      {.timeMs = kDrainMs, .delayMs = kDrainDelayMs, .easing = eng::easing::inQuad,
@@ -294,16 +294,16 @@ void Aquarium::drain() {
     if (auto f = fillwater2.lock()) down(*f, {});
     if (auto f = fillwater.lock())
         down(*f, [this] {
-            L.h.SpecialActionActive = false;
+            stage.h.SpecialActionActive = false;
             aquariumactive = false;
         });
 }
 
 bool Aquarium::ELcatch(eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began)
-        L.h.engine.touch.setFocus(e.target, e.id);
+        stage.h.engine.touch.setFocus(e.target, e.id);
     else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled)
-        L.h.engine.touch.setFocus(nullptr, e.id);
+        stage.h.engine.touch.setFocus(nullptr, e.id);
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
 
     // The algae grow on the rig's car.
     Aquarium(LevelStage& stage, CarRig& rig);
-    LevelStage& L;
+    LevelStage& stage;
     CarRig& rig;
 
     // One fish: its group (the swimming sprite and its bubbles inside), how it starts, and whether it

@@ -20,11 +20,11 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-Dragon::Dragon(LevelStage& stage) : L(stage), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
+Dragon::Dragon(LevelStage& stage) : stage(stage), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {}
 
-float Dragon::parkedX() const { return L.h.soX - 128; }
-float Dragon::parkedY() const { return 0.36f * L.h.H - L.h.soY; }
-float Dragon::flightEndX() const { return L.h.W - L.h.soX + 128; }
+float Dragon::parkedX() const { return stage.h.soX - 128; }
+float Dragon::parkedY() const { return 0.36f * stage.h.H - stage.h.soY; }
+float Dragon::flightEndX() const { return stage.h.W - stage.h.soX + 128; }
 
 void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJson,
                                  std::shared_ptr<eng::Emitter> fire, eng::Ref<eng::Image> soot,
@@ -50,7 +50,7 @@ void Dragon::createSkeletonStuff(eng::Group& group, const std::string& skeletonJ
     group.insert(g);
     skeletongroup = g;
     // Parked, it waits beyond the left edge of whatever screen there is; in flight it goes on.
-    L.pins.pin(g, [this, px = g->x, py = g->y](eng::Group& o) mutable {
+    stage.pins.pin(g, [this, px = g->x, py = g->y](eng::Group& o) mutable {
         if (o.x != px || o.y != py) return;
         px = o.x = parkedX();
         py = o.y = parkedY();
@@ -96,7 +96,7 @@ void Dragon::removeSkeletonStuff() {
 
 void Dragon::setFlying(bool on) {
     activateListener = on;
-    if (L.h.activateListener) *L.h.activateListener = on;  // the game's global, for the dump and the shows
+    if (stage.h.activateListener) *stage.h.activateListener = on;  // the game's global, for the dump and the shows
 }
 
 void Dragon::moveDragon() {
@@ -106,7 +106,7 @@ void Dragon::moveDragon() {
     isActive_1 = true;
     setFlying(true);
     if (!firebreath) {
-        auto fire = L.emitter(*g, "firebreath.json");
+        auto fire = stage.emitter(*g, "firebreath.json");
         fire->absolutePosition = true;
         addImageToskeletongroup(fire);
         fire->x = kFireX;
@@ -133,16 +133,16 @@ void Dragon::moveDragon() {
                          grp->y = parkedY();
                      }
                      if (auto f = firebreath.lock()) f->stop();
-                     L.h.audio.stop(fireChannel_);
-                     L.h.SpecialActionActive = false;
+                     stage.h.audio.stop(fireChannel_);
+                     stage.h.SpecialActionActive = false;
                      isActive_1 = false;
                  }});
-    if (auto it = L.al_sounds.find("action11"); it != L.al_sounds.end()) {
+    if (auto it = stage.al_sounds.find("action11"); it != stage.al_sounds.end()) {
         eng::PlayOptions o;
         o.channel = kFlightChannel;
         o.loops = -1;
         o.durationMs = kFlightSoundMs;
-        L.h.audio.play(it->second, o);
+        stage.h.audio.play(it->second, o);
     }
 }
 
@@ -163,14 +163,14 @@ void Dragon::step(double nowMs) {
 bool Dragon::touch(const eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
         if (auto f = firebreath.lock()) f->stop();
-        L.h.audio.stop(fireChannel_);
+        stage.h.audio.stop(fireChannel_);
         return true;
     }
     if (auto f = firebreath.lock()) f->start();
     eng::PlayOptions o;
     o.channel = fireChannel_;
     o.loops = -1;
-    L.h.audio.play(fireSound_, o);
+    stage.h.audio.play(fireSound_, o);
     auto fadeOut = [&](eng::DisplayObject* layer, double ms) {
         if (layer && layer->alpha != 0)
             scope_.tween(*layer, {{"alpha", 0}}, {.timeMs = ms, .easing = eng::easing::outQuad});
@@ -183,12 +183,12 @@ bool Dragon::touch(const eng::TouchEvent& e) {
     return true;
 }
 
-std::shared_ptr<Dragon> Dragon::load(LevelStage& L, eng::Group& layer, eng::Ref<eng::Image> soot,
+std::shared_ptr<Dragon> Dragon::load(LevelStage& stage, eng::Group& layer, eng::Ref<eng::Image> soot,
                                      std::vector<eng::Ref<eng::DisplayObject>> water, eng::Ref<eng::Rect> water1,
                                      eng::Ref<eng::Rect> water2) {
     std::string json;
     try {
-        const eng::AssetFiles* assets = L.h.engine.stage.assetFiles();
+        const eng::AssetFiles* assets = stage.h.engine.stage.assetFiles();
         auto path = assets ? assets->assetFile(Dragon::kSkeletonFile) : std::nullopt;
         if (!path) throw std::runtime_error("no asset folder holds it");
         json = readFile(*path);
@@ -201,8 +201,8 @@ std::shared_ptr<Dragon> Dragon::load(LevelStage& L, eng::Group& layer, eng::Ref<
     // numbers at set-up and move every later draw of the wash (bug places, splat layouts).
     std::shared_ptr<eng::Emitter> fire;
     eng::SoundId fireSound;
-    if (auto it = L.al_sounds.find("firebreath"); it != L.al_sounds.end()) fireSound = it->second;
-    auto dragon = std::make_shared<Dragon>(L);
+    if (auto it = stage.al_sounds.find("firebreath"); it != stage.al_sounds.end()) fireSound = it->second;
+    auto dragon = std::make_shared<Dragon>(stage);
     try {
         dragon->createSkeletonStuff(layer, json, fire, std::move(soot), std::move(water), std::move(water1),
                                     std::move(water2), 30, fireSound);

@@ -28,7 +28,7 @@ public:
     static constexpr float kFireX = 64;
 
     explicit Dragon(LevelStage& stage);
-    LevelStage& L;
+    LevelStage& stage;
 
     // The dragon from the skeleton file, built into the skeleton layer `layer` (see createSkeletonStuff);
     // null, with the reason in the log, when the file is missing or broken.

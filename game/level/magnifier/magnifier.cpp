@@ -23,7 +23,7 @@ std::vector<eng::SpriteSequence> bugSequences() {
 
 Magnifier::Magnifier(LevelStage& stage, StarMeters& meters, std::function<bool(eng::TouchEvent&)> bugTouch,
                      std::array<eng::Ref<eng::Rect>, 2> shimmer)
-    : L(stage),
+    : stage(stage),
       meters(meters),
       bugTouch_(std::move(bugTouch)),
       shimmer_(std::move(shimmer)),
@@ -31,14 +31,14 @@ Magnifier::Magnifier(LevelStage& stage, StarMeters& meters, std::function<bool(e
 
 void Magnifier::build(eng::Group& tool5) {
     tool_ = std::static_pointer_cast<eng::Group>(tool5.shared_from_this());
-    const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
+    const float W = stage.h.W, H = stage.h.H, soX = stage.h.soX, soY = stage.h.soY;
     auto bg = tool5.make<eng::Rect>(W - 2 * soX, H - 2 * soY);
     bg->setFillColor(0, 0, 0);
     bg->name = "bgimg";
     bgimg = bg;
-    L.pins.pin(bg, [this](eng::Rect& r) {
-        r.width = L.h.W - 2 * L.h.soX;
-        r.height = L.h.H - 2 * L.h.soY;
+    stage.pins.pin(bg, [this](eng::Rect& r) {
+        r.width = stage.h.W - 2 * stage.h.soX;
+        r.height = stage.h.H - 2 * stage.h.soY;
     });
 
     // The picture group waits hidden until the first pick; the bugs wait in it, hidden too.
@@ -49,7 +49,7 @@ void Magnifier::build(eng::Group& tool5) {
     bugsheet = eng::ImageSheet::grid("images/tools/action_5_bugs.png", 64, 64, 512, 64);
     for (auto& b : alienbugs) {
         auto bug = pic->make<eng::Sprite>(bugsheet, bugSequences());
-        bug->setSequence("bug" + std::to_string(L.rnd(1, kBugs)));
+        bug->setSequence("bug" + std::to_string(stage.rnd(1, kBugs)));
         bug->isVisible = false;
         b = Bug{.sprite = bug};
     }
@@ -92,7 +92,7 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     const bool v1 = w1 && w1->isVisible, v2 = w2 && w2->isVisible;
     if (w1) w1->isVisible = false;
     if (w2) w2->isVisible = false;
-    auto shot = L.h.engine.stage.capture(car);
+    auto shot = stage.h.engine.stage.capture(car);
     if (w1) w1->isVisible = v1;
     if (w2) w2->isVisible = v2;
     shot->name = "screenshotimg";
@@ -101,15 +101,15 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     // move the other way, a car point c drawn at 2c - lens - screen centre stays under the lens wherever the
     // glass goes.
     const eng::Vec2 c = shot->localToContent(0, 0);
-    const float sx = 2 * c.x - kLensX - L.h.W, sy = 2 * c.y - kLensY - L.h.H + 32;
+    const float sx = 2 * c.x - kLensX - stage.h.W, sy = 2 * c.y - kLensY - stage.h.H + 32;
     pic->insert(shot);
     shot->x = sx;
     shot->y = sy;
     screenshotimg = shot;
 
     for (size_t i = 0; i < alienbugs.size(); ++i) {
-        const int x = L.rnd(int(sx) - kSpreadX, int(sx) + kSpreadX);
-        const int y = L.rnd(int(sy) - kSpreadY, int(sy) + kSpreadY);
+        const int x = stage.rnd(int(sx) - kSpreadX, int(sx) + kSpreadX);
+        const int y = stage.rnd(int(sy) - kSpreadY, int(sy) + kSpreadY);
         Bug& b = alienbugs[i];
         auto bug = b.sprite.lock();
         if (!bug || !b.isActive || bug->isVisible) continue;
@@ -122,7 +122,7 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
         bug->name = "bug";
         bug->play();
         bug->onTouch = [this](eng::TouchEvent& e) { return bugTouch_(e); };
-        scope_.after(L.rnd(20, 1800), [this, i] { wander(i); });
+        scope_.after(stage.rnd(20, 1800), [this, i] { wander(i); });
     }
     for (auto& b : alienbugs)
         if (auto bug = b.sprite.lock()) bug->toFront();
@@ -136,8 +136,8 @@ void Magnifier::createLupenScreenshot(eng::Group& car) {
     if (auto bg = bgimg.lock()) bg->toBack();
     pic->isVisible = true;
 
-    t->x = 0.5f * L.h.W;
-    t->y = 0.5f * L.h.H;
+    t->x = 0.5f * stage.h.W;
+    t->y = 0.5f * stage.h.H;
     t->toFront();
     scope_.after(10, [this] { makessactive = false; });
 }
@@ -146,22 +146,22 @@ void Magnifier::wander(size_t i) {
     const Bug& b = alienbugs[i];
     auto bug = b.sprite.lock();
     if (!bug) return;
-    const float x = b.originalX + float(L.rnd(-kWanderReach, kWanderReach));
-    const float y = b.originalY + float(L.rnd(-kWanderReach, kWanderReach));
+    const float x = b.originalX + float(stage.rnd(-kWanderReach, kWanderReach));
+    const float y = b.originalY + float(stage.rnd(-kWanderReach, kWanderReach));
     scope_.tween(*bug, {{"x", x}, {"y", y}},
-                 {.timeMs = double(L.rnd(600, 1400)), .easing = eng::easing::inOutQuad, .tag = "alienbug",
+                 {.timeMs = double(stage.rnd(600, 1400)), .easing = eng::easing::inOutQuad, .tag = "alienbug",
                   .onComplete = [this, i] {
                       auto s = alienbugs[i].sprite.lock();
-                      if (s && s->isVisible && L.safecheck) wander(i);
+                      if (s && s->isVisible && stage.safecheck) wander(i);
                   }});
 }
 
 void Magnifier::framePass() {
     auto t = tool_.lock();
-    if (!t || L.currenttool != 5) return;
+    if (!t || stage.currenttool != 5) return;
     if (auto pic = lupenscreenshot.lock(); pic && pic->isVisible) {
-        pic->x = -(t->x - 0.5f * L.h.W) * 2;
-        pic->y = -(t->y - 0.5f * L.h.H) * 2;
+        pic->x = -(t->x - 0.5f * stage.h.W) * 2;
+        pic->y = -(t->y - 0.5f * stage.h.H) * 2;
     }
     auto finder = glascircle.lock();
     if (!finder) return;
@@ -173,8 +173,8 @@ void Magnifier::framePass() {
             !hasCollidedCircle(lensCircle, {bug.get(), bug->localToContent(0, 0)}))
             continue;
         aliencheck = true;
-        L.h.audio.setVolume(1, 28);
-        L.play("alienbug", 28);
+        stage.h.audio.setVolume(1, 28);
+        stage.play("alienbug", 28);
         scope_.after(kChatterCooldownMs, [this] { aliencheck = false; });
     }
 }
@@ -187,8 +187,8 @@ bool Magnifier::isActive(const eng::DisplayObject& bug) const {
 
 void Magnifier::removethisbug(eng::DisplayObject& bug) {
     const eng::Vec2 at = bug.localToContent(0, 0);
-    if (auto view = L.view.lock()) {
-        auto puff = L.emitter(*view, "wolke.json");
+    if (auto view = stage.view.lock()) {
+        auto puff = stage.emitter(*view, "wolke.json");
         puff->absolutePosition = true;
         const eng::Vec2 p = view->contentToLocal(at.x, at.y);
         puff->x = p.x;
@@ -200,7 +200,7 @@ void Magnifier::removethisbug(eng::DisplayObject& bug) {
             if (auto e = ref.lock()) e->removeSelf();
         });
     }
-    L.play("alienpoof", 29);
+    stage.play("alienpoof", 29);
     // A found bug stays out of later snapshots: a chatter over nothing would send the child looking in vain.
     for (auto& b : alienbugs)
         if (b.sprite.lock().get() == &bug) b.isActive = false;

@@ -30,7 +30,7 @@ public:
     // dispatcher, which hands the tap back to removethisbug); the shimmer stays out of the snapshot.
     Magnifier(LevelStage& stage, StarMeters& meters, std::function<bool(eng::TouchEvent&)> bugTouch,
               std::array<eng::Ref<eng::Rect>, 2> shimmer);
-    LevelStage& L;
+    LevelStage& stage;
     StarMeters& meters;
 
     // One alien bug: its sprite in the picture group, where it hides there, and whether it is still to

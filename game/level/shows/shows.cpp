@@ -35,7 +35,7 @@ const std::vector<ConfettiRow>& confettiRows() {
 }  // namespace
 
 Shows::Shows(LevelStage& stage, StarMeters& meters, CarRig& rig)
-    : L(stage), meters(meters), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {
+    : stage(stage), meters(meters), rig(rig), scope_(stage.h.engine, stage.h.timerStash, stage.h.transitionStash) {
     for (size_t i = 0; i < table.size(); ++i) table[i].def = kShowDefs[i];
 }
 
@@ -57,7 +57,7 @@ Shows::Show* Shows::show(int saNumber) {
 }
 
 void Shows::launch(int n) {
-    if (L.h.SpecialActionActive) return;
+    if (stage.h.SpecialActionActive) return;
     Show* s = show(n);
     if (!s) return;
     if (!s->start) {
@@ -70,24 +70,24 @@ void Shows::launch(int n) {
         alertTooFewStars();
         return;
     }
-    L.h.SpecialActionActive = true;
+    stage.h.SpecialActionActive = true;
     meters.countupnow(-def.costs);
     if (def.launchSound) {
-        L.h.audio.stop(def.launchChannel);
-        L.play(def.launchSound, def.launchChannel);
+        stage.h.audio.stop(def.launchChannel);
+        stage.play(def.launchSound, def.launchChannel);
         // Only the first of the sound (the aquarium's: the rush of the water coming in).
-        scope_.after(def.launchSoundMs, [this, channel = def.launchChannel] { L.h.audio.stop(channel); });
+        scope_.after(def.launchSoundMs, [this, channel = def.launchChannel] { stage.h.audio.stop(channel); });
     }
     s->start();
 }
 
 void Shows::alertTooFewStars() {
-    const TooFewStarsTexts& t = tooFewStarsTexts(L.h.language);
+    const TooFewStarsTexts& t = tooFewStarsTexts(stage.h.language);
     const std::string title = t.title, message = t.message;
-    if (L.h.showAlert)
-        L.h.showAlert(title, message, t.ok);
-    else if (L.h.alerts)
-        L.h.alerts->show(title, message, {t.ok}, [](const eng::AlertEvent&) {});
+    if (stage.h.showAlert)
+        stage.h.showAlert(title, message, t.ok);
+    else if (stage.h.alerts)
+        stage.h.alerts->show(title, message, {t.ok}, [](const eng::AlertEvent&) {});
     else
         eng::log::line("alert: " + title + " " + message);
 }
@@ -95,7 +95,7 @@ void Shows::alertTooFewStars() {
 // ---------------------------------------------------------------- set-up
 
 void Shows::build(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>& dirt) {
-    const eng::Random& level = L.h.engine.random;
+    const eng::Random& level = stage.h.engine.random;
     balloons_.seedRandom(eng::deriveSeed(level, "balloons"));
     oil_.seedRandom(eng::deriveSeed(level, "oil shower"));
     confetti_.seedRandom(eng::deriveSeed(level, "confetti"));
@@ -107,7 +107,7 @@ void Shows::build(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>&
 void Shows::buildBalloons(const eng::Ref<eng::Group>& aboveRef, const eng::Ref<eng::Group>& dirt) {
     auto above = aboveRef.lock();
     auto dg = dirt.lock();
-    auto sceneView = L.view.lock();
+    auto sceneView = stage.view.lock();
     if (!above || !dg) return;
     balloonsplashemitters.clear();
     for (int i = 0; i < maxballoons; ++i) {
@@ -122,12 +122,12 @@ void Shows::buildBalloons(const eng::Ref<eng::Group>& aboveRef, const eng::Ref<e
         Balloonsplash[size_t(i)] = s;
         eng::Group& emitterParent = sceneView ? *sceneView : *above;
         balloonsplashemitters.push_back(
-            newStoppedEmitter(L.h.particles, balloons_.random(), emitterParent, "dirtparticles2.json"));
+            newStoppedEmitter(stage.h.particles, balloons_.random(), emitterParent, "dirtparticles2.json"));
     }
 }
 
 void Shows::buildOil() {
-    auto sceneView = L.view.lock();
+    auto sceneView = stage.view.lock();
     if (!sceneView) return;
     // The drops go behind the can, so the stream comes out from under the spout's mouth.
     auto drops = sceneView->make<eng::Group>();
@@ -137,34 +137,34 @@ void Shows::buildOil() {
     specks->name = "oilspecks";
     auto can = namedImage(*sceneView, "images/tools/oilemitter.png", 128, 128, 1);
     can->name = "oilemitter";
-    can->x = 0.5f * L.h.W;
+    can->x = 0.5f * stage.h.W;
     can->y = -32 - 128;
     can->isVisible = false;
     oilemitter = can;
     auto catcher = sceneView->make<eng::Circle>(24.0f);
     catcher->name = "oilcatcher";
     catcher->alpha = 0;
-    catcher->x = 0.2f * L.h.W;
-    catcher->y = 0.5f * L.h.H;
+    catcher->x = 0.2f * stage.h.W;
+    catcher->y = 0.5f * stage.h.H;
     oilcatcher = catcher;
-    if (!L.h.physics) return;
+    if (!stage.h.physics) return;
     eng::OutlineOptions opt;
     opt.coarseness = 2;
-    const auto oiloutline = eng::traceImageOutline(L.h.engine.stage.images(), *can, opt);
-    L.h.physics->addOutline(*can, oiloutline, {.friction = 0.5f, .bounce = 0.3f});
-    L.h.physics->addCircle(*catcher, 24, {.friction = 0.5f, .bounce = 0.5f});
+    const auto oiloutline = eng::traceImageOutline(stage.h.engine.stage.images(), *can, opt);
+    stage.h.physics->addOutline(*can, oiloutline, {.friction = 0.5f, .bounce = 0.3f});
+    stage.h.physics->addCircle(*catcher, 24, {.friction = 0.5f, .bounce = 0.5f});
     eng::ParticleSystemDef def;
     def.radius = 3;
     OilDusche = std::make_unique<eng::ParticleSystem>(
-        *L.h.physics, def, [g = eng::Ref<eng::Group>(drops)](const eng::ParticleSpawn& p) -> std::shared_ptr<eng::DisplayObject> {
+        *stage.h.physics, def, [g = eng::Ref<eng::Group>(drops)](const eng::ParticleSpawn& p) -> std::shared_ptr<eng::DisplayObject> {
             auto parent = g.lock();
             return parent ? makeOilDrop(*parent, p) : nullptr;
         });
     OilDusche->setLook(stretchOilDrop);
-    oilOnCar = std::make_unique<OilOnCar>(*L.h.physics, L.h.engine.stage.images(), *drops, *specks);
+    oilOnCar = std::make_unique<OilOnCar>(*stage.h.physics, stage.h.engine.stage.images(), *drops, *specks);
     // Droplets that fell out of sight are gone for good: the screen's current edges, not the content's,
     // so a wider window still sees them land.
-    OilDusche->setArea([&screen = L.h.engine.screen, W = L.h.W, H = L.h.H] {
+    OilDusche->setArea([&screen = stage.h.engine.screen, W = stage.h.W, H = stage.h.H] {
         return eng::Bounds{screen.soX(), screen.soY(), W - screen.soX(), H - screen.soY()};
     });
 }
@@ -181,7 +181,7 @@ void Shows::buildConfetti(const eng::Ref<eng::Group>& aboveRef, const eng::Ref<e
         auto s = above->make<eng::Sprite>(konfettisheet, std::vector<eng::SpriteSequence>{seq});
         s->name = "konfetti";
         s->tint = {row.r, row.g, row.b, 1};
-        s->y = L.h.soY - s->height();
+        s->y = stage.h.soY - s->height();
         s->isVisible = false;
         falling.push_back(s);
     }
@@ -203,7 +203,7 @@ void Shows::buildConfetti(const eng::Ref<eng::Group>& aboveRef, const eng::Ref<e
 
 void Shows::ShowBalloons() {
     balloonsFinished = 0;
-    const float W = L.h.W, H = L.h.H, soY = L.h.soY;
+    const float W = stage.h.W, H = stage.h.H, soY = stage.h.soY;
     for (int i = maxballoons - 1; i >= 0; --i) {
         auto b = Balloonimages[size_t(i)].lock();
         auto s = Balloonsplash[size_t(i)].lock();
@@ -226,29 +226,29 @@ void Shows::ShowBalloons() {
         balloons_.tween(*b, {{"y", soY - 32}},
                         {.timeMs = double(rnd(balloons_, 3000, 9000)), .easing = eng::easing::inQuad, .onComplete = [this, i] {
                              if (auto bb = Balloonimages[size_t(i)].lock()) bb->alpha = 0;
-                             if (++balloonsFinished == maxballoons) L.h.SpecialActionActive = false;
+                             if (++balloonsFinished == maxballoons) stage.h.SpecialActionActive = false;
                          }});
     }
 }
 
 bool Shows::balloonTouch(int i, eng::TouchEvent& e) {
     if (e.phase == eng::TouchPhase::Began) {
-        L.h.engine.touch.setFocus(e.target, e.id);
+        stage.h.engine.touch.setFocus(e.target, e.id);
         if (e.target && balloons[size_t(i)].tapallowed) {
             balloons[size_t(i)].tapallowed = false;
             e.target->alpha = 0;
             splash(i + 1);
         }
     } else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
-        L.h.engine.touch.setFocus(nullptr, e.id);
+        stage.h.engine.touch.setFocus(nullptr, e.id);
     }
     return true;
 }
 
 void Shows::splash(int b) {
     if (b < 1 || b > maxballoons) return;
-    L.h.audio.stop(20);
-    L.play("action12", 20);
+    stage.h.audio.stop(20);
+    stage.play("action12", 20);
     auto balloon = Balloonimages[size_t(b - 1)].lock();
     auto s = Balloonsplash[size_t(b - 1)].lock();
     if (!balloon || !s) return;
@@ -257,8 +257,8 @@ void Shows::splash(int b) {
     s->setFillColor(data.r, data.g, data.b);
     s->xScale = s->yScale = 0.2f;
     const eng::Vec2 p = balloon->localToContent(0, 0);
-    s->x = p.x - 0.5f * L.h.W;
-    s->y = p.y - (0.35f * L.h.H + 16);
+    s->x = p.x - 0.5f * stage.h.W;
+    s->y = p.y - (0.35f * stage.h.H + 16);
     s->toFront();
     s->alpha = 1;
     balloons_.tween(*s, {{"xScale", 1}, {"yScale", 1}}, {.timeMs = 210, .easing = eng::easing::outQuad});
@@ -275,7 +275,7 @@ void Shows::washSplashes(std::shared_ptr<eng::Circle> circle) {
         }
         if (!circle) continue;
         const eng::Vec2 p = circle->localToContent(0, 0);
-        const eng::Vec2 at{p.x - 0.5f * L.h.W, p.y - 0.35f * L.h.H};
+        const eng::Vec2 at{p.x - 0.5f * stage.h.W, p.y - 0.35f * stage.h.H};
         eng::Vec2 q = p;
         if (auto* parent = em->parent()) q = parent->contentToLocal(p.x, p.y);
         em->x = q.x;
@@ -298,10 +298,10 @@ void Shows::washSplashes(std::shared_ptr<eng::Circle> circle) {
 void Shows::StartOilDusche() {
     dropletSize = 8;
     oilRounds = 0;
-    L.play("action14", 22, -1);
+    stage.play("action14", 22, -1);
     auto can = oilemitter.lock();
     if (!can) {
-        L.h.SpecialActionActive = false;
+        stage.h.SpecialActionActive = false;
         return;
     }
     can->isVisible = true;
@@ -328,8 +328,8 @@ void Shows::pour() {
                                            // Whatever still rests on the can or the catcher goes with it.
                                            if (OilDusche) OilDusche->clear();
                                            if (oilOnCar) oilOnCar->lower();
-                                           L.h.SpecialActionActive = false;
-                                           L.h.audio.stop(22);
+                                           stage.h.SpecialActionActive = false;
+                                           stage.h.audio.stop(22);
                                        }});
 }
 
@@ -353,7 +353,7 @@ void Shows::emitDroplets() {
     if (!OilDusche) return;
     eng::ParticleGroupDef g;
     auto can = oilemitter.lock();
-    const Pour p = can ? pourFrom(can->x, can->y, can->rotation) : pourFrom(0.5f * L.h.W, -32, 0);
+    const Pour p = can ? pourFrom(can->x, can->y, can->rotation) : pourFrom(0.5f * stage.h.W, -32, 0);
     g.x = p.x;
     g.y = p.y;
     g.vx = p.vx;
@@ -367,8 +367,8 @@ void Shows::swingA() {
     auto can = oilemitter.lock();
     auto catcher = oilcatcher.lock();
     if (!can || !catcher) return;
-    const float W = L.h.W, H = L.h.H;
-    if (!L.h.SpecialActionActive) {
+    const float W = stage.h.W, H = stage.h.H;
+    if (!stage.h.SpecialActionActive) {
         oil_.tween(*catcher, {{"x", 0.2f * W}, {"y", 0.5f * H}}, {.timeMs = 800, .easing = eng::easing::inOutQuad});
         return;
     }
@@ -381,7 +381,7 @@ void Shows::swingB() {
     auto can = oilemitter.lock();
     auto catcher = oilcatcher.lock();
     if (!can || !catcher) return;
-    const float W = L.h.W, H = L.h.H;
+    const float W = stage.h.W, H = stage.h.H;
     oil_.tween(*can, {{"rotation", 45}}, {.timeMs = 1200, .easing = eng::easing::inOutQuad, .onComplete = [this] { swingA(); }});
     oil_.tween(*catcher, {{"x", W * float(rnd(oil_, 6, 8)) / 10}, {"y", 0.5f * H - float(rnd(oil_, 4, 48))}},
                {.timeMs = double(rnd(oil_, 600, 1150)), .easing = eng::easing::inOutQuad});
@@ -391,8 +391,8 @@ void Shows::swingB() {
 
 void Shows::showkonfetti() {
     confettiLanded = 0;
-    L.play("action15", 23, 0, 2000);
-    const float W = L.h.W, H = L.h.H, soX = L.h.soX, soY = L.h.soY;
+    stage.play("action15", 23, 0, 2000);
+    const float W = stage.h.W, H = stage.h.H, soX = stage.h.soX, soY = stage.h.soY;
     for (auto& r : konfettioncar) {
         auto p = r.lock();
         if (!p) continue;
@@ -424,22 +424,22 @@ void Shows::showkonfetti() {
                          ss->pause();
                          ss->isVisible = false;
                      }
-                     if (++confettiLanded == kFallingConfetti) L.h.SpecialActionActive = false;
+                     if (++confettiLanded == kFallingConfetti) stage.h.SpecialActionActive = false;
                  }});
     }
 }
 
 void Shows::blowConfetti(std::shared_ptr<eng::Circle> circle) {
-    if (L.currenttool != 9) return;
+    if (stage.currenttool != 9) return;
     if (!circle) return;
     const eng::Vec2 p = circle->localToContent(0, 0);
-    const eng::Vec2 at{p.x - 0.5f * L.h.W, p.y - 0.35f * L.h.H};
+    const eng::Vec2 at{p.x - 0.5f * stage.h.W, p.y - 0.35f * stage.h.H};
     for (size_t n = 0; n < konfettioncar.size(); ++n) {
         auto piece = konfettioncar[n].lock();
         if (!piece || piece->alpha <= 0) continue;
         if (konfettiMoving[n] || !hasCollidedCircle({circle.get(), at}, piece.get())) continue;
         konfettiMoving[n] = true;
-        confetti_.tween(*piece, {{"x", -L.h.W - 64}},
+        confetti_.tween(*piece, {{"x", -stage.h.W - 64}},
                         {.timeMs = 2550, .easing = eng::easing::outQuad, .onComplete = [this, n] {
                              if (auto pp = konfettioncar[n].lock()) {
                                  pp->alpha = 0;

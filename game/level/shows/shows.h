@@ -58,7 +58,7 @@ public:
     static int price(int saNumber);
 
     Shows(LevelStage& stage, StarMeters& meters, CarRig& rig);
-    LevelStage& L;
+    LevelStage& stage;
     StarMeters& meters;
     CarRig& rig;
 
