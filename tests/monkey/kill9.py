@@ -11,7 +11,6 @@ trace line arrives, so that the kill lands before, inside or just after the writ
 and hold "N\\n" with N the total before or after that write, or, when the game ran ahead of the reader by
 what the pipe holds, a total it wrote later in the reference run: never a torn, empty or unknown one.
 """
-import fcntl
 import json
 import os
 import random
@@ -82,8 +81,6 @@ def trial(carwash, out, seed, n, writes, rnd):
     p = subprocess.Popen(command(carwash, d, seed, pipe), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     killed = False
     with open(pipe) as trace:
-        # The smallest pipe keeps the game at most a page of trace ahead of this reader on a busy machine.
-        fcntl.fcntl(trace.fileno(), getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
         for i, _ in enumerate(trace):
             if i == before_line:
                 time.sleep(delay)
