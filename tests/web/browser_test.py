@@ -119,8 +119,12 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     t0 = time.time()
-    subprocess.run([os.path.join(source, "cmake/web/build.sh"), "-DCARWASH_WERROR=ON"], check=True, cwd=source,
-                   stdout=subprocess.DEVNULL)
+    built = subprocess.run([os.path.join(source, "cmake/web/build.sh"), "-DCARWASH_WERROR=ON"], cwd=source,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if built.returncode != 0:
+        # Ninja and the compilers report on standard output: show the end of it.
+        print("web build failed:\n" + "\n".join(built.stdout.splitlines()[-40:]))
+        return 1
     build_s = time.time() - t0
     root = os.path.join(source, "build-web")
 
