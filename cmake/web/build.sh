@@ -6,7 +6,7 @@ cd "$(dirname "$0")/../.."
 cmake/web/install.sh
 # The asset generator runs on the host.
 if [ -f build/build.ninja ]; then
-  cmake --build build --target assets >/dev/null
+  out="$(cmake --build build --target assets 2>&1)" || { echo "$out"; exit 1; }
 else
   scripts/setup.sh
 fi
