@@ -18,7 +18,8 @@ PACKAGES=(zlib freetype harfbuzz libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf
 
 "$here/sources.sh" "$work" "${PACKAGES[@]}" >&2
 versions="$(for p in "${PACKAGES[@]}"; do basename "$(ls "$work"/dl/"$p"/*.dsc | head -1)" .dsc; done)"
-emver="$(emcc --version 2>/dev/null | head -1)"
+# sed reads to the end: head would leave emcc writing into a closed pipe, which fails the line under pipefail.
+emver="$(emcc --version 2>/dev/null | sed -n 1p)"
 key="$(printf '%s\n%s\n' "$versions" "$emver" | cat - "$here/build-libs.sh" "$here/sources.sh" | sha256sum | cut -c1-16)"
 prefix="$cache_root/libs-$key"
 if [ -f "$prefix/.complete" ]; then
