@@ -112,6 +112,7 @@ App::~App() {
     engine.lateHooks.clear();
     engine.render = nullptr;
     engine.stage.setCaptureHook(nullptr);
+    engine.stage.setTexturesReadyHook(nullptr);
     renderer_.reset();
     window_.reset();
 }
@@ -200,6 +201,12 @@ bool App::init(std::string* error) {
         return renderer_->capture(engine.stage, obj, b);
     });
 
+    // Only frames drawn one after the other make pictures ready ahead; a headless run draws its screenshots
+    // alone, and whatever they show is made then.
+    if (!options.headless)
+        engine.stage.setTexturesReadyHook([this](const DisplayObject& obj) {
+            return !renderer_ || renderer_->texturesReady(engine.stage, obj);
+        });
     media->setContentScale(engine.screen.scale());
     return true;
 }

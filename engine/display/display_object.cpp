@@ -1,8 +1,29 @@
 #include "engine/display/display_object.h"
 
+#include <atomic>
+
 #include "engine/display/group.h"
 
 namespace eng {
+
+namespace {
+std::atomic<uint64_t> gKeepChanges{0};
+std::atomic<int64_t> gNotKeeping{0};
+}  // namespace
+
+DisplayObject::~DisplayObject() {
+    if (!keepsHiddenTextures_) gNotKeeping.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void DisplayObject::setKeepsHiddenTextures(bool on) {
+    if (on == keepsHiddenTextures_) return;
+    keepsHiddenTextures_ = on;
+    gNotKeeping.fetch_add(on ? -1 : 1, std::memory_order_relaxed);
+    gKeepChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t DisplayObject::keepChanges() { return gKeepChanges.load(std::memory_order_relaxed); }
+int64_t DisplayObject::notKeeping() { return gNotKeeping.load(std::memory_order_relaxed); }
 
 const char* touchPhaseName(TouchPhase p) {
     switch (p) {

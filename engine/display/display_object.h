@@ -19,7 +19,7 @@ enum class Kind { Group, Container, Image, Rect, RoundedRect, Circle, Text, Spri
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
     explicit DisplayObject(Kind k) : kind_(k) {}
-    virtual ~DisplayObject() = default;
+    virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
     DisplayObject& operator=(const DisplayObject&) = delete;
 
@@ -40,6 +40,15 @@ public:
     std::unique_ptr<Mask> mask;
 
     std::string name;
+
+    // Whether the pictures of this object and of everything in it are decoded ahead and kept as textures
+    // while it is hidden (not visible, or transparent). Off for big pictures most plays never show: they
+    // are asked for when it is turned back on, and go once it is off and the object hidden.
+    bool keepsHiddenTextures() const { return keepsHiddenTextures_; }
+    void setKeepsHiddenTextures(bool on);
+    // Changes of that choice so far, and how many live objects have it off: tell a renderer to look again.
+    static uint64_t keepChanges();
+    static int64_t notKeeping();
 
     // Touch and tap listeners: return true to consume the event.
     std::function<bool(TouchEvent&)> onTouch;
@@ -88,6 +97,7 @@ protected:
 
 private:
     Kind kind_;
+    bool keepsHiddenTextures_ = true;
     Group* parent_ = nullptr;
     bool removed_ = false;
     AliveToken alive_ = makeAliveToken();

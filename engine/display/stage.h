@@ -62,6 +62,13 @@ public:
     using CaptureHook = std::function<PixelsPtr(DisplayObject& obj, const Bounds& contentBounds)>;
     void setCaptureHook(CaptureHook h) { capture_ = std::move(h); }
 
+    // Whether the object's pictures (shown or hidden, see DisplayObject::keepsHiddenTextures) are ready
+    // to draw without a wait; those not ready yet are asked for. Set by what draws frames; without it,
+    // always (pictures then come when drawn).
+    using ReadyHook = std::function<bool(const DisplayObject& obj)>;
+    void setTexturesReadyHook(ReadyHook h) { ready_ = std::move(h); }
+    bool texturesReady(const DisplayObject& obj) const { return !ready_ || ready_(obj); }
+
     // The part of a subtree that can show, in content units: hidden or fully transparent objects add
     // nothing, and containers and masks cut it. parentAlpha: the opacity of what lies above the object.
     Bounds visibleBounds(const DisplayObject& obj, float parentAlpha = 1);
@@ -80,6 +87,7 @@ private:
     std::shared_ptr<Group> root_;
     ImageSource* images_ = nullptr;
     CaptureHook capture_;
+    ReadyHook ready_;
 };
 
 }  // namespace eng

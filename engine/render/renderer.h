@@ -34,6 +34,9 @@ public:
     virtual FrameStats lastStats() const { return {}; }
     // Frees GPU textures the last drawn frame did not use (call after a scene is destroyed).
     virtual void releaseUnused() {}
+    // Whether every picture the object keeps (shown or hidden) has its texture made, or is missing; those
+    // that have not are asked for. True where nothing is made ahead.
+    virtual bool texturesReady(Stage& /*stage*/, const DisplayObject& /*obj*/) { return true; }
     virtual const char* name() const = 0;
 
     // Routes the stage's group captures through this renderer.

@@ -23,6 +23,8 @@ void Level::installShows() {
     if (aquarium) s->show(13)->start = [aq = aquarium] { aq->StartAquarium(); };
     s->show(14)->start = [s] { s->StartOilDusche(); };
     s->show(15)->start = [s] { s->showkonfetti(); };
+    if (aquarium) s->setPictures(13, {aquarium->fillwater, aquarium->fillwater1, aquarium->fillwater2, rig.dirtlayers[2]});
+    s->setPictures(14, {rig.dirtlayers[3]});
 }
 
 void Level::installDragon() {
@@ -40,7 +42,10 @@ void Level::installDragon() {
 
     std::vector<eng::Ref<eng::DisplayObject>> water(rig.waterlayers.begin(), rig.waterlayers.end());
     dragon = Dragon::load(stage, *layer, al_gfx.Dragon_dirt1, water, al_gfx.water1, al_gfx.water2);
-    if (dragon && shows) shows->show(11)->start = [d = dragon] { d->moveDragon(); };
+    if (dragon && shows) {
+        shows->show(11)->start = [d = dragon] { d->moveDragon(); };
+        shows->setPictures(11, {al_gfx.Dragon_dirt1});
+    }
 }
 
 void Level::removeSpecialActionFiles() {

@@ -30,6 +30,9 @@ constexpr uint64_t kPrefetchEveryFrames = 8;
 constexpr uint64_t kManyInsertions = 32;
 // How many of the root's topmost objects are looked at for one that hides everything under it.
 constexpr size_t kCoverSearch = 8;
+// While some objects do not keep their hidden pictures, this often (in frames) the textures only they
+// use are looked for and freed once those objects are hidden.
+constexpr uint64_t kAsleepEveryFrames = 30;
 
 // What a subtree inherits while it is drawn.
 struct Ctx {
@@ -146,6 +149,7 @@ struct GlRenderer::Impl {
     Window* window = nullptr;
     Stage* stage = nullptr;  // the one last drawn
     uint64_t seenInsertions = 0, lastPrefetchFrame = 0;  // frame 0: never looked
+    uint64_t seenKeepChanges = 0, lastAsleepFrame = 0;
     Batcher batch;
     TextureCache textures;
     TextCache text;
@@ -193,6 +197,7 @@ struct GlRenderer::Impl {
     void visitRoot(Group& root, const Ctx& c);
     bool covers(const DisplayObject& o, const Mat2D& parentM);
     void prefetchNew(Group& root);
+    void releaseAsleep(Group& root);
     void drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a);
     bool drawPlainImage(Shape& s, const Ctx& c, const Mat2D& m, float a);
     void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
@@ -356,17 +361,30 @@ void GlRenderer::Impl::drawLeaf(DisplayObject& o, const Ctx& c, const Mat2D& m, 
 }
 
 void GlRenderer::Impl::prefetchNew(Group& root) {
-    const uint64_t n = Group::insertions();
-    if (lastPrefetchFrame != 0) {
+    const uint64_t n = Group::insertions(), k = DisplayObject::keepChanges();
+    // Pictures called back are asked for at once: the game calls them just before they show.
+    if (lastPrefetchFrame != 0 && k == seenKeepChanges) {
         if (n == seenInsertions) return;
         if (frame - lastPrefetchFrame < kPrefetchEveryFrames && n - seenInsertions < kManyInsertions) return;
     }
     seenInsertions = n;
+    seenKeepChanges = k;
     lastPrefetchFrame = frame;
     // What shows now first: the loader works through its queue in order.
     auto ask = [this](const std::string& name) { textures.prefetch(name, images); };
-    forEachImageName(root, ask, true);
-    forEachImageName(root, ask);
+    forEachImageName(root, ask, ImageNames::Shown);
+    forEachImageName(root, ask, ImageNames::Kept);
+}
+
+void GlRenderer::Impl::releaseAsleep(Group& root) {
+    if (DisplayObject::notKeeping() == 0 || frame - lastAsleepFrame < kAsleepEveryFrames) return;
+    lastAsleepFrame = frame;
+    std::unordered_set<std::string> asleep;
+    forEachImageName(root, [&](const std::string& n) { asleep.insert(n); }, ImageNames::Asleep);
+    if (asleep.empty()) return;
+    // A picture some kept object uses as well stays.
+    forEachImageName(root, [&](const std::string& n) { asleep.erase(n); }, ImageNames::Kept);
+    if (!asleep.empty()) textures.release(asleep, images);
 }
 
 // Whether an object of the root hides the whole target: an opaque image, drawn plainly, whose quad holds
@@ -719,6 +737,7 @@ void GlRenderer::drawFrame(Stage& stage, const Viewport& vp, double timeMs) {
     d.batch.end();
     d.stats = {d.batch.drawCalls(), static_cast<int64_t>(std::llround(d.pixels)), d.batch.glCpuUs()};
     d.text.endFrame(d.frame);
+    d.releaseAsleep(stage.root());
 }
 
 void GlRenderer::present() {
@@ -781,9 +800,21 @@ void GlRenderer::releaseUnused() {
     Impl& d = *impl_;
     // Pictures of live objects stay, shown this frame or not (hidden, under a cover, prefetched).
     std::unordered_set<std::string> live;
-    if (d.stage) forEachImageName(d.stage->root(), [&live](const std::string& n) { live.insert(n); });
+    if (d.stage)
+        forEachImageName(d.stage->root(), [&live](const std::string& n) { live.insert(n); }, ImageNames::Kept);
     d.textures.releaseUnused(live);
     d.textures.forgetPrefetches(live, d.images);
+}
+
+bool GlRenderer::texturesReady(Stage& stage, const DisplayObject& obj) {
+    Impl& d = *impl_;
+    bool ready = true;
+    forEachImageName(obj, [&](const std::string& n) {
+        if (d.textures.ready(n)) return;
+        d.textures.prefetch(n, stage.images());
+        ready = false;
+    }, ImageNames::Kept);
+    return ready;
 }
 
 void GlRenderer::setClearColor(Color c) { impl_->clear = c; }

@@ -20,6 +20,7 @@ public:
     PixelsPtr readFrame() override;
     FrameStats lastStats() const override;
     void releaseUnused() override;
+    bool texturesReady(Stage& stage, const DisplayObject& obj) override;
     const char* name() const override { return "gl"; }
 
     // Background colour of the frame (what shows where nothing is drawn).

@@ -1,5 +1,6 @@
 #include "engine/render/gl/textures.h"
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -87,7 +88,8 @@ Texture* TextureCache::find(const std::string& name) {
 }
 
 void TextureCache::prefetch(const std::string& name, ImageSource* images) {
-    if (!images || name.empty() || named_.count(name) || !wantedSet_.insert(name).second) return;
+    if (!images || name.empty() || named_.count(name) || missing_.count(name) || !wantedSet_.insert(name).second)
+        return;
     wanted_.push_back(name);
     images->prefetch(name);
 }
@@ -107,6 +109,7 @@ size_t TextureCache::uploadPrefetched(ImageSource* images, int64_t budgetUs) {
             if (!uploaded || spent + guess <= static_cast<double>(budgetUs)) {
                 const int64_t t0 = threadCpuUs();
                 Texture* t = uploadNamed(name, images);
+                if (!t) missing_.insert(name);
                 if (t) {
                     t->lastFrame = frame_;
                     const double px = static_cast<double>(t->width) * t->height;
@@ -177,6 +180,24 @@ size_t TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) 
             ++n;
         } else {
             ++it;
+        }
+    }
+    return n;
+}
+
+size_t TextureCache::release(const std::unordered_set<std::string>& names, ImageSource* images) {
+    size_t n = 0;
+    for (const std::string& name : names) {
+        auto it = named_.find(name);
+        if (it != named_.end() && it->second.lastFrame != frame_) {
+            glDeleteTextures(1, &it->second.id);
+            named_.erase(it);
+            newEpoch();
+            ++n;
+        }
+        if (wantedSet_.erase(name)) {
+            wanted_.erase(std::find(wanted_.begin(), wanted_.end(), name));
+            if (images) images->cancelPrefetch(name);
         }
     }
     return n;

@@ -60,6 +60,10 @@ public:
     // Frees every texture the current frame has not used, except named ones in keep (what live objects
     // show, drawn this frame or not); returns how many went.
     size_t releaseUnused(const std::unordered_set<std::string>& keep = {});
+    // Frees the named textures of names the current frame has not used, and forgets their prefetches.
+    size_t release(const std::unordered_set<std::string>& names, ImageSource* images);
+    // Whether the named texture is uploaded, or its image is missing (nothing more will come).
+    bool ready(const std::string& name) const { return named_.count(name) || missing_.count(name); }
     // Forgets the prefetches outside keep (objects gone before they were drawn).
     void forgetPrefetches(const std::unordered_set<std::string>& keep, ImageSource* images);
     size_t size() const { return named_.size() + runtime_.size(); }
@@ -82,6 +86,7 @@ private:
     std::unordered_map<std::string, Texture> named_;
     std::vector<std::string> wanted_;  // prefetched, in the order asked, not uploaded yet
     std::unordered_set<std::string> wantedSet_;
+    std::unordered_set<std::string> missing_;  // prefetched, and gave no pixels
     double usPerPixel_ = 0.002;  // measured cost of an upload, to keep within the budget
     std::unordered_map<const Pixels*, Runtime> runtime_;
     Texture white_, magenta_;

@@ -78,7 +78,42 @@ void Shows::launch(int n) {
         // Only the first of the sound (the aquarium's: the rush of the water coming in).
         scope_.after(def.launchSoundMs, [this, channel = def.launchChannel] { stage.h.audio.stop(channel); });
     }
-    s->start();
+    for (auto& p : s->pictures)
+        if (auto o = p.lock()) o->setKeepsHiddenTextures(true);
+    startWhenReady(*s, 0);
+}
+
+void Shows::setPictures(int saNumber, std::vector<eng::Ref<eng::DisplayObject>> pictures) {
+    Show* s = show(saNumber);
+    if (!s) return;
+    s->pictures = std::move(pictures);
+    for (auto& p : s->pictures)
+        if (auto o = p.lock()) o->setKeepsHiddenTextures(false);
+}
+
+void Shows::startWhenReady(Show& s, double waitedMs) {
+    constexpr double kPollMs = 1;  // the next frame
+    bool ready = true;
+    for (auto& p : s.pictures)
+        if (auto o = p.lock(); o && !stage.h.engine.stage.texturesReady(*o)) ready = false;
+    if (!ready && waitedMs < kPicturesWaitMs) {
+        const double now = stage.h.engine.clock.nowMs();
+        scope_.after(kPollMs, [this, &s, waitedMs, now] {
+            startWhenReady(s, waitedMs + (stage.h.engine.clock.nowMs() - now));
+        });
+        return;
+    }
+    s.start();
+    if (!s.pictures.empty()) releaseWhenOver(s);
+}
+
+void Shows::releaseWhenOver(Show& s) {
+    constexpr double kCheckMs = 250;
+    scope_.after(kCheckMs, [this, &s] {
+        if (stage.h.SpecialActionActive) return releaseWhenOver(s);
+        for (auto& p : s.pictures)
+            if (auto o = p.lock()) o->setKeepsHiddenTextures(false);
+    });
 }
 
 void Shows::alertTooFewStars() {

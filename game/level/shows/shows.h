@@ -65,13 +65,21 @@ public:
     // One show of this level: its button and what starts it, one of moveDragon (11), ShowBalloons (12),
     // StartAquarium (13), StartOilDusche (14), showkonfetti (15). It is called with SpecialActionActive
     // already true and sets it false when its show has ended. Empty: the level has not got the show.
+    // Its big pictures (what most plays never see: the aquarium's water, the oil on the car) are not
+    // kept while the show waits for its button; the launch asks for them and starts the show once they
+    // are ready, and lets them go again when it has ended (they stay while they show).
     struct Show {
         ShowDef def;
         std::function<void()> start;
+        std::vector<eng::Ref<eng::DisplayObject>> pictures;
     };
     std::array<Show, kShowDefs.size()> table;
     // The show of button saNumber; null for a button that starts no show.
     Show* show(int saNumber);
+    // Gives the show of button saNumber its big pictures (see Show), which from now on are not kept hidden.
+    void setPictures(int saNumber, std::vector<eng::Ref<eng::DisplayObject>> pictures);
+    // Longest wait for a show's pictures before it starts anyway (then drawn as they come).
+    static constexpr double kPicturesWaitMs = 1000;
 
     // The show branch of the tool selection for button n.
     void launch(int n);
@@ -135,6 +143,8 @@ private:
     void buildOil();
     void buildConfetti(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>& dirt);
     void alertTooFewStars();
+    void startWhenReady(Show& s, double waitedMs);
+    void releaseWhenOver(Show& s);
 };
 
 }  // namespace cw

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/shapes.h"
+#include "engine/render/image_names.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace {
@@ -146,3 +147,89 @@ TEST_F(Prefetch, ReleaseKeepsWhatLiveObjectsShowAndForgetsPrefetchesOfObjectsGon
 }
 
 }  // namespace
+
+TEST(PicturesOnCall, ForEachNameTellsShownKeptAndAsleep) {
+    Stage stage;
+    auto& root = stage.root();
+    root.make<Image>("shown.png", 8, 8);
+    auto hidden = root.make<Image>("hidden.png", 8, 8);
+    hidden->isVisible = false;
+    auto show = root.make<Group>();
+    show->alpha = 0;
+    show->setKeepsHiddenTextures(false);
+    auto inner = show->make<Image>("inner.png", 8, 8);
+    inner->setKeepsHiddenTextures(true);  // inside one that does not keep: asleep all the same
+    auto names = [&](ImageNames which) {
+        std::vector<std::string> v;
+        forEachImageName(root, [&](const std::string& n) { v.push_back(n); }, which);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(ImageNames::Shown), V({"shown.png"}));
+    EXPECT_EQ(names(ImageNames::Kept), V({"hidden.png", "shown.png"}));
+    EXPECT_EQ(names(ImageNames::Asleep), V({"inner.png"}));
+    show->alpha = 1;  // showing: kept whatever the choice
+    EXPECT_EQ(names(ImageNames::Kept), V({"hidden.png", "inner.png", "shown.png"}));
+    EXPECT_TRUE(names(ImageNames::Asleep).empty());
+}
+
+TEST_F(Prefetch, PicturesNotKeptHiddenComeWhenCalledAndGoOnceHiddenAgain) {
+    counting.make("big.png", 64, 64, [](int, int) { return std::array<int, 4>{0, 0, 255, 255}; });
+    add<Image>("shown.png", 8, 8);
+    auto show = add<Group>();
+    show->isVisible = false;
+    show->setKeepsHiddenTextures(false);
+    auto big = show->make<Image>("big.png", 64, 64);
+    big->x = big->y = 100;
+    show->make<Image>("shown.png", 8, 8);  // also kept by the object outside
+    auto drawFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) draw();
+    };
+    drawFrames(40);
+    EXPECT_EQ(counting.times(counting.prefetched, "big.png"), 0u);
+    EXPECT_EQ(renderer->textureCount(), 1u);
+
+    // Called: asked for at once, ready within a few frames, drawn from the texture made ahead.
+    show->setKeepsHiddenTextures(true);
+    counting.decoded = false;
+    EXPECT_FALSE(renderer->texturesReady(stage, *show));
+    draw();
+    EXPECT_FALSE(renderer->texturesReady(stage, *show)) << "ready before its pixels were decoded";
+    counting.decoded = true;
+    draw();
+    EXPECT_TRUE(renderer->texturesReady(stage, *show));
+    show->isVisible = true;
+    draw();
+    EXPECT_RGB_NEAR(at(100, 100), 0, 0, 255, 2);
+    EXPECT_EQ(counting.times(counting.asked, "big.png"), 1u);
+
+    // Let go while it shows: it stays until hidden, then goes; the picture the outside object shows stays.
+    show->setKeepsHiddenTextures(false);
+    drawFrames(40);
+    EXPECT_EQ(renderer->textureCount(), 2u);
+    show->isVisible = false;
+    drawFrames(40);
+    EXPECT_EQ(renderer->textureCount(), 1u);
+    EXPECT_TRUE(renderer->texturesReady(stage, stage.root()));
+
+    // Called again: back for the next time.
+    show->setKeepsHiddenTextures(true);
+    drawFrames(2);
+    EXPECT_TRUE(renderer->texturesReady(stage, *show));
+    EXPECT_EQ(renderer->textureCount(), 2u);
+    EXPECT_EQ(counting.times(counting.asked, "big.png"), 2u);
+
+    // Let go before its pixels came: the prefetch is dropped.
+    show->setKeepsHiddenTextures(false);
+    drawFrames(40);
+    counting.decoded = false;
+    show->setKeepsHiddenTextures(true);
+    draw();
+    show->setKeepsHiddenTextures(false);
+    drawFrames(40);
+    EXPECT_GE(counting.times(counting.cancelled, "big.png"), 1u);
+    counting.decoded = true;
+    drawFrames(5);
+    EXPECT_EQ(renderer->textureCount(), 1u);
+}

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/media/media.h"
+#include "game/level/aquarium/aquarium.h"
+#include "game/level/dragon/dragon.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
 #include "game/level/shows/shows.h"
@@ -290,6 +292,66 @@ TEST_F(ShowsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
     auto catcher = sp().oilcatcher.lock();
     EXPECT_FLOAT_EQ(catcher->x, 0.2f * 480);
     EXPECT_FLOAT_EQ(catcher->y, 160);
+}
+
+// The big pictures of the oil and the aquarium (and the dragon's soot, where it loads) are not kept while their show waits: the launch
+// calls them, starts the show only once they are ready (or after a second at most), and lets them go again
+// once the show is over.
+TEST_F(ShowsTest, AShowStartsOnceItsBigPicturesAreReadyAndLetsThemGoWhenOver) {
+    ready();
+    struct Case {
+        int button;
+        std::vector<eng::DisplayObject*> pictures;
+    };
+    const Case cases[] = {
+        {14, {level->rig.dirtlayers[3].lock().get()}},
+        {13, {level->aquarium->fillwater.lock().get(), level->aquarium->fillwater1.lock().get(),
+              level->aquarium->fillwater2.lock().get(), level->rig.dirtlayers[2].lock().get()}},
+    };
+    int readyAfter = 0;  // calls of the hook still to answer "not yet"
+    std::vector<const eng::DisplayObject*> asked;
+    engine.stage.setTexturesReadyHook([&](const eng::DisplayObject& o) {
+        asked.push_back(&o);
+        return readyAfter-- <= 0;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (auto* p : c.pictures) {
+            ASSERT_TRUE(p);
+            EXPECT_FALSE(p->keepsHiddenTextures());
+        }
+        int started = 0;
+        sp().show(c.button)->start = [&] {
+            ++started;
+            for (auto* p : c.pictures) EXPECT_TRUE(p->keepsHiddenTextures()) << "started before they were called";
+        };
+        setStars(Shows::price(c.button));
+        readyAfter = 5;
+        asked.clear();
+        press(c.button);
+        EXPECT_TRUE(SpecialActionActive);
+        EXPECT_EQ(stars(), 0);
+        EXPECT_EQ(started, 0) << "started before its pictures were ready";
+        runFor(200);
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(std::find(asked.begin(), asked.end(), c.pictures[0]) != asked.end());
+        runFor(1000);
+        for (auto* p : c.pictures) EXPECT_TRUE(p->keepsHiddenTextures()) << "let go while the show runs";
+        SpecialActionActive = false;  // the show is over
+        runFor(300);
+        for (auto* p : c.pictures) EXPECT_FALSE(p->keepsHiddenTextures()) << "kept after the show";
+    }
+    // Pictures that never come: the show starts all the same, a second late at most.
+    int started = 0;
+    sp().show(14)->start = [&] { ++started; };
+    setStars(10);
+    readyAfter = 1 << 30;
+    press(14);
+    runFor(Shows::kPicturesWaitMs - 100);
+    EXPECT_EQ(started, 0);
+    runFor(200);
+    EXPECT_EQ(started, 1);
+    engine.stage.setTexturesReadyHook(nullptr);
 }
 
 // The can tips left while the catcher goes to 0.2-0.4 W, and right while it goes to 0.6-0.8 W: the oil must
