@@ -263,11 +263,12 @@ void App::resizeTo(int w, int h) {
     }
 }
 
-void App::drawFrame() {
+void App::drawFrame(bool paced) {
     if (!renderer_) return;
     // A change since the frame began is laid out before it is drawn, so picture and touch agree.
     syncScreen();
-    renderer_->drawFrame(engine.stage, engine.screen, engine.clock.nowMs());
+    if (paced) renderer_->drawPacedFrame(engine.stage, engine.screen, engine.clock.nowMs());
+    else renderer_->drawFrame(engine.stage, engine.screen, engine.clock.nowMs());
     frameDrawn_ = true;
     if (releasePending_) {
         // The frame just drawn used only what the scenes still alive show: the rest of the textures and the
@@ -398,7 +399,7 @@ int App::runRealTime() {
 void App::stepDrawPresent(double measuredMs) {
     if (!frameTimes_.isOpen()) {
         engine.step(measuredMs);
-        drawFrame();
+        drawFrame(true);
         renderer_->present();
         return;
     }
@@ -406,7 +407,7 @@ void App::stepDrawPresent(double measuredMs) {
     const int64_t wall0 = wallUs(), cpu0 = threadCpuUs();
     engine.step(measuredMs);
     const int64_t cpu1 = threadCpuUs();
-    drawFrame();
+    drawFrame(true);
     const int64_t cpu2 = threadCpuUs();
     FrameTimes::Frame f;
     f.phases = takeFramePhases();

@@ -81,7 +81,8 @@ public:
 private:
     struct Hooks;
     bool ensureRenderer(std::string* error);
-    void drawFrame();
+    // Paced: a frame of the running game (see Renderer::drawPacedFrame); otherwise the whole picture now.
+    void drawFrame(bool paced = false);
     // The screen follows the window's drawable (resized, maximised, full screen); its listeners run.
     void syncScreen();
     // The script's resize: the window, or the headless drawable, becomes w by h pixels.

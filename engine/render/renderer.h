@@ -25,6 +25,10 @@ public:
 
     // Draws the whole stage into the target (window or offscreen surface) at content time timeMs.
     virtual void drawFrame(Stage& stage, const Viewport& vp, double timeMs) = 0;
+    // The same as one frame of a running game: the frame's spare CPU time also goes to work for the frames
+    // to come (uploads, a driver's first draws of what a cover hides), and the very first pictures may
+    // wait a few frames for it (the background colour shows meanwhile).
+    virtual void drawPacedFrame(Stage& stage, const Viewport& vp, double timeMs) { drawFrame(stage, vp, timeMs); }
     // Shows the drawn frame (swaps buffers); nothing for targets that are not seen.
     virtual void present() {}
     // Draws one subtree into pixels covering contentBounds, at the target's resolution.

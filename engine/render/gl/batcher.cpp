@@ -75,8 +75,16 @@ void Batcher::flush() {
         tinted_ = false;
         return;
     }
+    const int features = state_.features | (tinted_ ? kTint : 0);
+    if (observer_) observer_->run(state_, features);
+    if (probing_) {
+        verts_.clear();
+        idx_.clear();
+        tinted_ = false;
+        return;
+    }
     const int64_t t0 = threadCpuUs();
-    apply(programs_.get(state_.features | (tinted_ ? kTint : 0)));
+    apply(programs_.get(features));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                  GL_STREAM_DRAW);
     if (!points)

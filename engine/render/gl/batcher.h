@@ -31,6 +31,14 @@ struct BatchState {
     bool operator==(const BatchState& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 
+// Told of every run of one state as it is drawn, or, while probing, in place of drawing it; features are
+// the program's (the state's, with kTint when the run's colours call for it).
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void run(const BatchState& s, int features) = 0;
+};
+
 // Collects triangles of equal state and draws each run in one call.
 class Batcher {
 public:
@@ -77,6 +85,12 @@ public:
     void flush();
     void end() { flush(); }
 
+    void observe(RunObserver* o) { observer_ = o; }
+    // While probing, runs go to the observer only: nothing is drawn, no program is compiled.
+    void setProbing(bool on) { probing_ = on; }
+    bool compiled(int features) const { return programs_.has(features); }
+    void compile(int features) { programs_.get(features); }
+
     int64_t drawCalls() const { return drawCalls_; }
     // CPU time of this thread inside the GL calls of flush, since the last reset.
     int64_t glCpuUs() const { return glCpuUs_; }
@@ -98,6 +112,8 @@ private:
     int64_t glCpuUs_ = 0;
     uint64_t stateVersion_ = 0;
     bool tinted_ = false;
+    bool probing_ = false;
+    RunObserver* observer_ = nullptr;
 };
 
 inline uint32_t packColor(float r, float g, float b, float a) {

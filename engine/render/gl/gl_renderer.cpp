@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-
+#include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/cpu_time.h"
 #include "engine/display/particle_source.h"
 #include "engine/display/sprite.h"
 #include "engine/display/text.h"
@@ -25,14 +27,35 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // CPU time a frame may spend uploading prefetched textures.
 constexpr int64_t kUploadBudgetUs = 3000;
-// New objects are looked through for images to prefetch at most this often (in frames), unless many came.
+// New objects are looked through for images to prefetch at most this often (in frames), unless many came
+// or the tree is small enough for the look to cost nothing (a scene just built then starts decoding at once).
 constexpr uint64_t kPrefetchEveryFrames = 8;
 constexpr uint64_t kManyInsertions = 32;
+constexpr size_t kSmallTreeNames = 512;
 // How many of the root's topmost objects are looked at for one that hides everything under it.
 constexpr size_t kCoverSearch = 8;
 // While some objects do not keep their hidden pictures, this often (in frames) the textures only they
 // use are looked for and freed once those objects are hidden.
 constexpr uint64_t kAsleepEveryFrames = 30;
+// A running game's frames (drawPacedFrame) also do work for the frames to come: uploads of what a scene
+// will show, and the driver's first draw of each state (a software driver compiles the pixel code for a
+// state at its first draw, some 4 ms each). That work fills a frame's CPU time (step and draw) up to the
+// target, leaving the rest of the frame budget to the swap and to a frame dearer than the one before, and
+// takes at most kPrepBudgetUs.
+constexpr int64_t kFrameTargetUs = 6500;
+constexpr int64_t kPrepBudgetUs = 4500;
+// A frame with this much to spare takes one step of it even when the step is expected to cost more than
+// the budget (a first draw with a cold shader cache), or it would never be done.
+constexpr int64_t kLightFrameSpareUs = 5000;
+// The very first pictures wait at most this many frames for their textures and first draws; the clear
+// colour shows meanwhile.
+constexpr int kMaxHeldFrames = 20;
+
+// Power-of-two width (1) and height (2): a software driver's pixel code differs for them.
+uint8_t potClass(int w, int h) {
+    auto pot = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    return static_cast<uint8_t>((pot(w) ? 1 : 0) | (pot(h) ? 2 : 0));
+}
 
 // What a subtree inherits while it is drawn.
 struct Ctx {
@@ -145,11 +168,12 @@ void roundedOutline(const Bounds& b, float r, int segs, std::vector<Vec2>& out) 
 
 }  // namespace
 
-struct GlRenderer::Impl {
+struct GlRenderer::Impl : RunObserver {
     Window* window = nullptr;
     Stage* stage = nullptr;  // the one last drawn
     uint64_t seenInsertions = 0, lastPrefetchFrame = 0;  // frame 0: never looked
     uint64_t seenKeepChanges = 0, lastAsleepFrame = 0;
+    size_t lastWalkNames = 0;  // images the last look found, doubles counted
     Batcher batch;
     TextureCache textures;
     TextCache text;
@@ -194,7 +218,57 @@ struct GlRenderer::Impl {
     void visit(DisplayObject& o, const Ctx& parent);
     void visitWithContext(DisplayObject& o, const Ctx& parent, const Mat2D& m, float a);
     void drawLeaf(DisplayObject& o, const Ctx& c, const Mat2D& m, float a);
-    void visitRoot(Group& root, const Ctx& c);
+    // Index of the root's child that covers the target (0: none); what lies under it cannot show.
+    size_t coverIndex(Group& root, const Ctx& c);
+    // Draws the root from its child `from` up (0: all of it).
+    void visitRoot(Group& root, const Ctx& c, size_t from);
+
+    // Driver states (program, blend, kinds of texture) by what a first draw of them compiles.
+    static uint64_t stateKey(const BatchState& s, int features, uint8_t texPot, uint8_t maskPot) {
+        return static_cast<uint64_t>(features) | static_cast<uint64_t>(s.blendSrc) << 8 |
+               static_cast<uint64_t>(s.blendDst) << 20 | static_cast<uint64_t>(texPot) << 32 |
+               static_cast<uint64_t>(maskPot) << 34;
+    }
+    void notePot(const Texture& t) {
+        if (t.id) potOf[t.id] = potClass(t.width, t.height);
+    }
+    void run(const BatchState& s, int features) override;
+    struct Warm {
+        uint64_t key;
+        BatchState state;
+        int features;
+    };
+    std::unordered_map<GLuint, uint8_t> potOf;
+    std::unordered_set<uint64_t> warmed, queuedKeys;  // drawn once; waiting for their first draw
+    std::deque<Warm> warmQueue;
+    std::vector<int> compileQueue;  // programs of states whose textures are not made yet
+    // What a probe found: states not drawn yet, and objects whose textures are not made yet.
+    struct ProbeResult {
+        int unwarmed = 0;
+        bool incomplete = false;
+    } probed, firstShown;  // the last probe's; the last probe of what shows, before the first picture
+    bool probing = false, probeUrgent = false;
+    // Goes through part of the root as a draw would, drawing nothing and uploading nothing, and queues the
+    // first draws of the states it meets.
+    ProbeResult probe(Group& root, const Ctx& c, size_t from, size_t to, bool urgent);
+    // The frame's work for later frames: probes and first draws, within what the frame can spare.
+    void prepare(Group& root, const Ctx& c, size_t from);
+    bool spare(double estimateUs);
+    bool warmStep();
+    int64_t prepStart = 0, prepBudget = 0, prepAvailable = 0;
+    bool prepStepped = false;
+    // Measured costs. A program's first draw costs the most (the driver makes its pixel code); a state that
+    // differs from a drawn one in blend or kind of texture only, much less.
+    double compileUs = 2000, firstDrawUs = 4500, variantDrawUs = 600, probeUs = 0;
+    std::unordered_set<int> drawnPrograms;
+    uint64_t coveredInsertions = ~uint64_t{0};
+    size_t coveredFrom = 0, coveredTextures = 0;
+    bool coveredIncomplete = false;
+    bool shownOnce = false;
+    int heldFrames = 0;
+    int64_t warmCalls = 0;
+    int64_t lastPresentCpu = 0, lastDrawUs = 0;
+    void frameBody(Stage& stage, const Viewport& vp, double timeMs, bool paced);
     bool covers(const DisplayObject& o, const Mat2D& parentM);
     void prefetchNew(Group& root);
     void releaseAsleep(Group& root);
@@ -236,6 +310,7 @@ struct GlRenderer::Impl {
             return;
         BatchState s = c.base;
         s.texture = tex.id;
+        notePot(tex);
         wobbleForTexture(s, tex);
         s.features |= extraFeatures;
         if (wrap) {
@@ -275,6 +350,7 @@ bool GlRenderer::Impl::applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c)
     if (!size || size->x <= 0 || size->y <= 0) return true;  // a missing mask hides nothing
     Texture* t = textures.byName(mk.image, images);
     if (textures.isStandIn(t)) return true;  // nor does one that does not decode
+    notePot(*t);
     float sx = mk.xScale == 0 ? 1e-6f : mk.xScale, sy = mk.yScale == 0 ? 1e-6f : mk.yScale;
     // Local box of the mask, and target pixel -> mask uv.
     Bounds local{mk.x - sx * size->x / 2, mk.y - sy * size->y / 2, mk.x + sx * size->x / 2, mk.y + sy * size->y / 2};
@@ -295,8 +371,12 @@ bool GlRenderer::Impl::applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c)
 
 void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
     if (!o.isVisible) return;
-    const float a = parent.alpha * o.alpha;
-    if (a <= 1.0f / 512) return;
+    float a = parent.alpha * o.alpha;
+    if (a <= 1.0f / 512) {
+        // A probe takes what is transparent now (a scene about to fade in) as it will show.
+        if (!probing) return;
+        a = parent.alpha > 1.0f / 512 ? parent.alpha : 1.0f;
+    }
     const Mat2D m = parent.m * localMatrixFast(o);
     const Kind k = o.kind();
     if (o.mask || o.filter.kind != FilterKind::None || o.blendMode != BlendMode::Normal || k == Kind::Group ||
@@ -365,13 +445,19 @@ void GlRenderer::Impl::prefetchNew(Group& root) {
     // Pictures called back are asked for at once: the game calls them just before they show.
     if (lastPrefetchFrame != 0 && k == seenKeepChanges) {
         if (n == seenInsertions) return;
-        if (frame - lastPrefetchFrame < kPrefetchEveryFrames && n - seenInsertions < kManyInsertions) return;
+        if (frame - lastPrefetchFrame < kPrefetchEveryFrames && n - seenInsertions < kManyInsertions &&
+            lastWalkNames > kSmallTreeNames)
+            return;
     }
     seenInsertions = n;
     seenKeepChanges = k;
     lastPrefetchFrame = frame;
+    lastWalkNames = 0;
     // What shows now first: the loader works through its queue in order.
-    auto ask = [this](const std::string& name) { textures.prefetch(name, images); };
+    auto ask = [this](const std::string& name) {
+        ++lastWalkNames;
+        textures.prefetch(name, images);
+    };
     forEachImageName(root, ask, ImageNames::Shown);
     forEachImageName(root, ask, ImageNames::Kept);
 }
@@ -384,7 +470,11 @@ void GlRenderer::Impl::releaseAsleep(Group& root) {
     if (asleep.empty()) return;
     // A picture some kept object uses as well stays.
     forEachImageName(root, [&](const std::string& n) { asleep.erase(n); }, ImageNames::Kept);
-    if (!asleep.empty()) textures.release(asleep, images);
+    if (!asleep.empty() && textures.release(asleep, images) > 0) {
+        // Queued first draws may name the textures gone.
+        warmQueue.clear();
+        queuedKeys.clear();
+    }
 }
 
 // Whether an object of the root hides the whole target: an opaque image, drawn plainly, whose quad holds
@@ -447,24 +537,22 @@ bool GlRenderer::Impl::drawPlainImage(Shape& s, const Ctx& c, const Mat2D& m, fl
     return true;
 }
 
-void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c) {
+size_t GlRenderer::Impl::coverIndex(Group& root, const Ctx& c) {
     const auto& kids = root.children();
     const bool plain = root.kind() == Kind::Group && root.isVisible && root.alpha >= 1 && !root.mask &&
                        root.filter.kind == FilterKind::None && root.blendMode == BlendMode::Normal &&
                        !root.anchorChildren;
-    size_t from = 0;
-    if (plain) {
-        const Mat2D m = c.m * localMatrixFast(root);
-        // A cover lies among the root's last few objects (the curtain, with the pointer and dialogs above
-        // it); looking further would cost a pass over every object of a crowded root.
-        const size_t last = kids.size() > kCoverSearch ? kids.size() - kCoverSearch : 0;
-        for (size_t i = kids.size(); i-- > last;) {
-            if (covers(*kids[i], m)) {
-                from = i;
-                break;
-            }
-        }
-    }
+    if (!plain) return 0;
+    const Mat2D m = c.m * localMatrixFast(root);
+    // A cover lies among the root's last few objects (the curtain, with the pointer and dialogs above
+    // it); looking further would cost a pass over every object of a crowded root.
+    const size_t last = kids.size() > kCoverSearch ? kids.size() - kCoverSearch : 0;
+    for (size_t i = kids.size(); i-- > last;)
+        if (covers(*kids[i], m)) return i;
+    return 0;
+}
+
+void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c, size_t from) {
     if (from == 0) {
         visit(root, c);
         return;
@@ -473,7 +561,140 @@ void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c) {
     // upload (they come from the prefetch while the cover stays).
     Ctx local = c;
     local.m = c.m * localMatrixFast(root);
+    const auto& kids = root.children();
     for (size_t i = from; i < kids.size(); ++i) visit(*kids[i], local);
+}
+
+void GlRenderer::Impl::run(const BatchState& s, int features) {
+    auto tp = potOf.find(s.texture);
+    bool known = s.texture != 0 && tp != potOf.end();
+    uint8_t maskPot = 0;
+    if (known && (features & kMask)) {
+        auto mp = potOf.find(s.maskTexture);
+        known = s.maskTexture != 0 && mp != potOf.end();
+        if (known) maskPot = mp->second;
+    }
+    if (!probing) {
+        drawnPrograms.insert(features);
+        if (known) warmed.insert(stateKey(s, features, tp->second, maskPot));
+        return;
+    }
+    if (!batch.compiled(features)) ++probed.unwarmed;
+    if (!known) {
+        // Its texture is not made yet: the program at least can be compiled meanwhile.
+        probed.incomplete = true;
+        if (!batch.compiled(features) && std::find(compileQueue.begin(), compileQueue.end(), features) == compileQueue.end())
+            compileQueue.push_back(features);
+        return;
+    }
+    const uint64_t key = stateKey(s, features, tp->second, maskPot);
+    if (warmed.count(key)) return;
+    ++probed.unwarmed;
+    if (!queuedKeys.insert(key).second) return;
+    if (probeUrgent) warmQueue.push_front({key, s, features});
+    else warmQueue.push_back({key, s, features});
+}
+
+GlRenderer::Impl::ProbeResult GlRenderer::Impl::probe(Group& root, const Ctx& c, size_t from, size_t to,
+                                                      bool urgent) {
+    const int64_t t0 = threadCpuUs();
+    probed = {};
+    probing = true;
+    probeUrgent = urgent;
+    textures.setProbing(true);
+    batch.setProbing(true);
+    const double pixelsBefore = pixels;
+    if (from == 0 && to >= root.children().size()) {
+        visit(root, c);
+    } else {
+        Ctx local = c;
+        local.m = c.m * localMatrixFast(root);
+        const auto& kids = root.children();
+        for (size_t i = from; i < to && i < kids.size(); ++i) visit(*kids[i], local);
+    }
+    batch.end();
+    batch.setProbing(false);
+    textures.setProbing(false);
+    probing = false;
+    pixels = pixelsBefore;
+    last = LastState{};
+    batch.begin(targetW, targetH);
+    probeUs = static_cast<double>(threadCpuUs() - t0);
+    return probed;
+}
+
+bool GlRenderer::Impl::spare(double estimateUs) {
+    const int64_t spent = threadCpuUs() - prepStart;
+    if (static_cast<double>(spent) + estimateUs <= static_cast<double>(prepBudget)) return true;
+    return !prepStepped && spent < 500 && prepAvailable >= kLightFrameSpareUs;
+}
+
+// One compile or one first draw; false when there is none to do or no time for it.
+bool GlRenderer::Impl::warmStep() {
+    while (!warmQueue.empty() && warmed.count(warmQueue.front().key)) {
+        queuedKeys.erase(warmQueue.front().key);
+        warmQueue.pop_front();
+    }
+    auto compile = [this](int features) {
+        if (!spare(compileUs)) return false;
+        const int64_t t0 = threadCpuUs();
+        batch.compile(features);
+        compileUs = 0.5 * compileUs + 0.5 * static_cast<double>(threadCpuUs() - t0);
+        prepStepped = true;
+        return true;
+    };
+    while (!compileQueue.empty() && batch.compiled(compileQueue.back())) compileQueue.pop_back();
+    if (!compileQueue.empty()) return compile(compileQueue.back());
+    if (warmQueue.empty()) return false;
+    const Warm w = warmQueue.front();
+    if (!batch.compiled(w.features)) return compile(w.features);
+    const bool first = !drawnPrograms.count(w.features);
+    double& estimate = first ? firstDrawUs : variantDrawUs;
+    // A little over the measure: a first draw that overruns its estimate is what would break the frame.
+    if (!spare(estimate * 1.2)) return false;
+    // One pixel in the corner, before the frame's clear wipes it.
+    const int64_t t0 = threadCpuUs();
+    BatchState s = w.state;
+    s.clip = {0, 0, targetW, targetH};
+    batch.setState(s);
+    const uint32_t col = (w.features & kTint) ? 0x80808080u : 0xFFFFFFFFu;
+    if (w.features & kPoint) {
+        batch.point(0.5f, 0.5f, 1, col);
+    } else {
+        const Vec2 p[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        quad(p, p, col);
+    }
+    batch.flush();
+    ++warmCalls;
+    estimate = 0.5 * estimate + 0.5 * static_cast<double>(threadCpuUs() - t0);
+    warmed.insert(w.key);
+    queuedKeys.erase(w.key);
+    warmQueue.pop_front();
+    last = LastState{};
+    prepStepped = true;
+    return true;
+}
+
+void GlRenderer::Impl::prepare(Group& root, const Ctx& c, size_t from) {
+    if (!shownOnce) {
+        // The first pictures: what shows is probed every frame until it can be drawn without a first draw.
+        firstShown = probe(root, c, from, root.children().size(), true);
+    }
+    if (from > 0) {
+        // Under a cover: the scene that will show when it goes.
+        const uint64_t ins = Group::insertions();
+        const bool dirty = ins != coveredInsertions || from != coveredFrom ||
+                           (coveredIncomplete && textures.size() != coveredTextures);
+        if (dirty && spare(probeUs)) {
+            coveredInsertions = ins;
+            coveredFrom = from;
+            coveredTextures = textures.size();
+            coveredIncomplete = probe(root, c, 0, from, false).incomplete;
+        }
+    }
+    if (from > 0 || !shownOnce)
+        while (warmStep()) {
+        }
 }
 
 void GlRenderer::Impl::drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a) {
@@ -625,7 +846,8 @@ bool GlRenderer::Impl::pointSprite(const Ctx& c, const Mat2D& m, const Bounds& b
 }
 
 void GlRenderer::Impl::drawText(Text& t, const Ctx& c, const Mat2D& m, float a) {
-    if (t.text.empty() || t.color.a <= 0) return;
+    // Text draws with the plain programs; a probe does not make its textures.
+    if (probing || t.text.empty() || t.color.a <= 0) return;
     const Bounds box = t.localBounds();
     const float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
     const int pxSize = std::max(1, static_cast<int>(std::lround(t.fontSize * pxScale)));
@@ -674,6 +896,7 @@ void GlRenderer::Impl::drawParticles(const ParticleSource& ps, const Ctx& c, flo
                                               : textures.byName(ps.textureName(), images);
     BatchState s = c.base;
     s.texture = tex->id;
+    notePot(*tex);
     wobbleForTexture(s, *tex);
     // Factors are given for straight colour; our colour is premultiplied, so SRC_ALPHA is already applied.
     s.blendSrc = ps.blendSrc() == BlendFactor::SrcAlpha ? GL_ONE : glFactor(ps.blendSrc());
@@ -710,38 +933,67 @@ void GlRenderer::Impl::drawParticles(const ParticleSource& ps, const Ctx& c, flo
 
 GlRenderer::GlRenderer(Window* window) : impl_(std::make_unique<Impl>()) {
     impl_->window = window;
+    impl_->batch.observe(impl_.get());
     setTextMeasurer(&impl_->text);
 }
 
 GlRenderer::~GlRenderer() { setTextMeasurer(nullptr); }
 
 void GlRenderer::drawFrame(Stage& stage, const Viewport& vp, double timeMs) {
-    Impl& d = *impl_;
-    d.images = stage.images();
-    d.stage = &stage;
-    d.vp = vp;
-    d.timeMs = timeMs;
-    ++d.frame;
-    d.textures.beginFrame(d.frame);
-    d.text.setFrame(d.frame);
-    d.prefetchNew(stage.root());
-    if (d.textures.prefetchesWaiting()) d.textures.uploadPrefetched(d.images, kUploadBudgetUs);
+    impl_->frameBody(stage, vp, timeMs, false);
+}
+
+void GlRenderer::drawPacedFrame(Stage& stage, const Viewport& vp, double timeMs) {
+    impl_->frameBody(stage, vp, timeMs, true);
+}
+
+void GlRenderer::Impl::frameBody(Stage& stage, const Viewport& viewport, double t, bool paced) {
+    const int64_t start = threadCpuUs();
+    images = stage.images();
+    this->stage = &stage;
+    vp = viewport;
+    timeMs = t;
+    ++frame;
+    textures.beginFrame(frame);
+    text.setFrame(frame);
+    prefetchNew(stage.root());
+    prepStart = start;
+    prepStepped = false;
+    prepAvailable = kFrameTargetUs - (lastPresentCpu ? start - lastPresentCpu : 0) - lastDrawUs;
+    prepBudget = paced ? std::clamp<int64_t>(prepAvailable, 0, kPrepBudgetUs) : kUploadBudgetUs;
+    if (textures.prefetchesWaiting() && prepBudget > 0) textures.uploadPrefetched(images, prepBudget);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    d.begin(vp.pixelW, vp.pixelH);
+    begin(vp.pixelW, vp.pixelH);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(d.clear.r, d.clear.g, d.clear.b, d.clear.a);
+    batch.resetCounters();
+    warmCalls = 0;
+    const Ctx root = rootCtx(vp.contentToPixel());
+    const size_t from = coverIndex(stage.root(), root);
+    bool hold = false;
+    if (paced) {
+        prepare(stage.root(), root, from);
+        if (!shownOnce) {
+            hold = (firstShown.incomplete || firstShown.unwarmed > 0) && heldFrames < kMaxHeldFrames;
+            if (hold) ++heldFrames;
+            else shownOnce = true;
+        }
+    }
+    const int64_t drawStart = threadCpuUs();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    d.batch.resetCounters();
-    d.pixels = 0;
-    d.visitRoot(stage.root(), d.rootCtx(vp.contentToPixel()));
-    d.batch.end();
-    d.stats = {d.batch.drawCalls(), static_cast<int64_t>(std::llround(d.pixels)), d.batch.glCpuUs()};
-    d.text.endFrame(d.frame);
-    d.releaseAsleep(stage.root());
+    pixels = 0;
+    if (!hold) visitRoot(stage.root(), root, from);
+    batch.end();
+    stats = {batch.drawCalls() - warmCalls, static_cast<int64_t>(std::llround(pixels)), batch.glCpuUs()};
+    text.endFrame(frame);
+    if (paced) lastDrawUs = threadCpuUs() - drawStart;
+    releaseAsleep(stage.root());
 }
 
 void GlRenderer::present() {
     if (impl_->window) impl_->window->swap();
+    impl_->lastPresentCpu = threadCpuUs();
 }
 
 PixelsPtr GlRenderer::capture(Stage& stage, DisplayObject& obj, const Bounds& b) {
@@ -804,6 +1056,9 @@ void GlRenderer::releaseUnused() {
         forEachImageName(d.stage->root(), [&live](const std::string& n) { live.insert(n); }, ImageNames::Kept);
     d.textures.releaseUnused(live);
     d.textures.forgetPrefetches(live, d.images);
+    // Queued first draws name textures that may be gone.
+    d.warmQueue.clear();
+    d.queuedKeys.clear();
 }
 
 bool GlRenderer::texturesReady(Stage& stage, const DisplayObject& obj) {

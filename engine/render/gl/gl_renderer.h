@@ -15,6 +15,7 @@ public:
     ~GlRenderer() override;
 
     void drawFrame(Stage& stage, const Viewport& vp, double timeMs) override;
+    void drawPacedFrame(Stage& stage, const Viewport& vp, double timeMs) override;
     void present() override;
     PixelsPtr capture(Stage& stage, DisplayObject& obj, const Bounds& contentBounds) override;
     PixelsPtr readFrame() override;

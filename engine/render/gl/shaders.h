@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
 #include "engine/render/gl/gl_api.h"
 
@@ -24,6 +25,7 @@ public:
     ~Programs();
     // The program for a set of features; compiled once.
     const Program& get(int features);
+    bool has(int features) const { return progs_[static_cast<std::size_t>(features)].id != 0; }
 
 private:
     std::array<Program, kFeatureCount> progs_{};

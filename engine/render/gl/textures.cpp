@@ -13,9 +13,38 @@ namespace eng::gl {
 TextureCache::~TextureCache() {
     for (auto& [n, t] : named_) glDeleteTextures(1, &t.id);
     for (auto& [p, r] : runtime_) glDeleteTextures(1, &r.tex.id);
+    if (partial_.tex.id) glDeleteTextures(1, &partial_.tex.id);
     if (white_.id) glDeleteTextures(1, &white_.id);
     if (magenta_.id) glDeleteTextures(1, &magenta_.id);
 }
+
+namespace {
+
+void setParameters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Repeat and mirror are done in the shader, so non-power-of-two images wrap on every GL ES 2 device.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+// Premultiplied copy of n straight-alpha pixels; false when one is not opaque.
+bool premultiplied(const uint8_t* src, size_t n, std::vector<uint8_t>& out) {
+    out.resize(n * 4);
+    uint8_t all = 255;
+    for (size_t i = 0; i < n * 4; i += 4) {
+        const unsigned a = src[i + 3];
+        all &= src[i + 3];
+        out[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
+        out[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
+        out[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
+        out[i + 3] = static_cast<uint8_t>(a);
+    }
+    return all == 255;
+}
+
+}  // namespace
 
 void TextureCache::upload(Texture& t, const Pixels& px) {
     PhaseTimer timer(FramePhase::Upload);
@@ -23,40 +52,69 @@ void TextureCache::upload(Texture& t, const Pixels& px) {
     std::vector<uint8_t> pm;
     bool opaque = px.opaque;
     if (!px.premultiplied) {
-        pm.resize(px.rgba.size());
-        uint8_t all = 255;
-        for (size_t i = 0; i + 3 < px.rgba.size(); i += 4) {
-            unsigned a = px.rgba[i + 3];
-            all &= px.rgba[i + 3];
-            pm[i] = static_cast<uint8_t>((px.rgba[i] * a + 127) / 255);
-            pm[i + 1] = static_cast<uint8_t>((px.rgba[i + 1] * a + 127) / 255);
-            pm[i + 2] = static_cast<uint8_t>((px.rgba[i + 2] * a + 127) / 255);
-            pm[i + 3] = static_cast<uint8_t>(a);
-        }
+        opaque = premultiplied(px.rgba.data(), px.rgba.size() / 4, pm) && !pm.empty();
         data = pm.data();
-        opaque = all == 255 && !pm.empty();
     }
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Repeat and mirror are done in the shader, so non-power-of-two images wrap on every GL ES 2 device.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    setParameters();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, px.width, px.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
     t.width = px.width;
     t.height = px.height;
     t.opaque = opaque;
 }
 
+void TextureCache::allocate(Texture& t, int width, int height) {
+    PhaseTimer timer(FramePhase::Upload);
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    setParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    t.width = width;
+    t.height = height;
+    t.opaque = false;
+}
+
+bool TextureCache::uploadRows(Texture& t, const Pixels& px, int y0, int y1) {
+    PhaseTimer timer(FramePhase::Upload);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, px.height);
+    if (y1 <= y0 || px.width <= 0) return true;
+    const size_t row = static_cast<size_t>(px.width) * 4;
+    const uint8_t* data = px.rgba.data() + row * static_cast<size_t>(y0);
+    std::vector<uint8_t> pm;
+    bool opaque = px.opaque;
+    if (!px.premultiplied) {
+        opaque = premultiplied(data, static_cast<size_t>(px.width) * (y1 - y0), pm);
+        data = pm.data();
+    }
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, px.width, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    return opaque;
+}
+
 Texture* TextureCache::uploadNamed(const std::string& name, ImageSource* images) {
+    if (partial_.px && partial_.name == name) return finishPartial(images);
     PixelsPtr px = images ? images->texturePixels(name) : nullptr;
     if (!px || px->width == 0) return nullptr;
     Texture t;
     upload(t, *px);
     px.reset();  // the pixels now live in the texture; the image source kept no copy
-    auto cs = images->contentSize(name);
+    return addNamed(name, t, images);
+}
+
+Texture* TextureCache::finishPartial(ImageSource* images) {
+    Partial p = std::move(partial_);
+    partial_ = Partial{};
+    if (p.nextRow < p.px->height) p.opaque &= uploadRows(p.tex, *p.px, p.nextRow, p.px->height);
+    p.tex.opaque = p.opaque;
+    p.px.reset();
+    return addNamed(p.name, p.tex, images);
+}
+
+Texture* TextureCache::addNamed(const std::string& name, Texture t, ImageSource* images) {
+    auto cs = images ? images->contentSize(name) : std::nullopt;
     t.contentW = cs ? cs->x : static_cast<float>(t.width);
     t.contentH = cs ? cs->y : static_cast<float>(t.height);
     auto it = named_.emplace(name, t).first;
@@ -72,6 +130,7 @@ void TextureCache::newEpoch() {
 
 Texture* TextureCache::byName(const std::string& name, ImageSource* images) {
     auto it = named_.find(name);
+    if (it == named_.end() && probing_) return &pending_;
     Texture* t = it != named_.end() ? &it->second : uploadNamed(name, images);
     if (!t) {
         if (!magenta_.id) upload(magenta_, *magentaStandIn());
@@ -88,7 +147,8 @@ Texture* TextureCache::find(const std::string& name) {
 }
 
 void TextureCache::prefetch(const std::string& name, ImageSource* images) {
-    if (!images || name.empty() || named_.count(name) || missing_.count(name) || !wantedSet_.insert(name).second)
+    if (!images || name.empty() || named_.count(name) || missing_.count(name) ||
+        (partial_.px && partial_.name == name) || !wantedSet_.insert(name).second)
         return;
     wanted_.push_back(name);
     images->prefetch(name);
@@ -96,38 +156,60 @@ void TextureCache::prefetch(const std::string& name, ImageSource* images) {
 
 size_t TextureCache::uploadPrefetched(ImageSource* images, int64_t budgetUs) {
     const int64_t start = threadCpuUs();
+    // Rows that fit in what is left of the budget, by the measured cost of a pixel; a few at least, so
+    // that every frame with a budget gets on.
+    auto rowsFor = [&](int width) {
+        const double left = static_cast<double>(budgetUs - (threadCpuUs() - start));
+        const double rows = left / (usPerPixel_ * std::max(width, 1));
+        return std::max(kMinRows, static_cast<int>(std::min(rows, 1e6)));
+    };
+    bool began = false;
+    auto stepPartial = [&] {
+        Partial& p = partial_;
+        const int rows = rowsFor(p.px->width);
+        const int y1 = std::min(p.px->height, p.nextRow + rows);
+        const int64_t t0 = threadCpuUs();
+        p.opaque &= uploadRows(p.tex, *p.px, p.nextRow, y1);
+        const double px = static_cast<double>(p.px->width) * (y1 - p.nextRow);
+        if (px >= 4096) usPerPixel_ = 0.7 * usPerPixel_ + 0.3 * static_cast<double>(threadCpuUs() - t0) / px;
+        p.nextRow = y1;
+        began = true;
+        if (p.nextRow >= p.px->height) {
+            if (Texture* t = finishPartial(images)) t->lastFrame = frame_;
+        }
+    };
+    if (partial_.px) stepPartial();
     size_t kept = 0;
-    bool uploaded = false;
     for (size_t i = 0; i < wanted_.size(); ++i) {
         const std::string& name = wanted_[i];
         bool done = named_.count(name) != 0;  // drawn (and so uploaded) since it was asked for
-        if (!done && images && images->prefetchDone(name)) {
-            const int64_t spent = threadCpuUs() - start;
-            auto size = images->contentSize(name);
-            // A guess of what it will cost (the "@2x" file has four times the pixels of the base one).
-            const double guess = size ? usPerPixel_ * size->x * size->y * 4 : 0;
-            if (!uploaded || spent + guess <= static_cast<double>(budgetUs)) {
-                const int64_t t0 = threadCpuUs();
-                Texture* t = uploadNamed(name, images);
-                if (!t) missing_.insert(name);
-                if (t) {
-                    t->lastFrame = frame_;
-                    const double px = static_cast<double>(t->width) * t->height;
-                    if (px > 0) usPerPixel_ = 0.7 * usPerPixel_ + 0.3 * static_cast<double>(threadCpuUs() - t0) / px;
-                }
-                uploaded = true;
-                done = true;  // a missing or broken file draws the stand-in; nothing to wait for
+        if (!done && !partial_.px && images && images->prefetchDone(name) &&
+            (!began || threadCpuUs() - start < budgetUs)) {
+            PixelsPtr px = images->texturePixels(name);
+            if (px && px->width > 0) {
+                partial_.name = name;
+                partial_.px = std::move(px);
+                partial_.tex = Texture{};
+                partial_.nextRow = 0;
+                partial_.opaque = true;
+                allocate(partial_.tex, partial_.px->width, partial_.px->height);
+                stepPartial();
+            } else {
+                missing_.insert(name);
             }
+            done = true;  // under way, or a missing or broken file that draws the stand-in
         }
         if (done) wantedSet_.erase(name);
         else if (kept++ != i) wanted_[kept - 1] = std::move(wanted_[i]);
     }
     wanted_.resize(kept);
-    return kept;
+    return prefetchesWaiting();
 }
 
 Texture* TextureCache::byPixels(const PixelsPtr& px) {
     auto it = runtime_.find(px.get());
+    if (probing_ && (it == runtime_.end() || it->second.owner.lock() != px || it->second.version != px->version))
+        return &pending_;
     if (it != runtime_.end() && it->second.owner.lock() != px) {
         // The address was reused by other pixels.
         glDeleteTextures(1, &it->second.tex.id);
@@ -163,6 +245,10 @@ Texture* TextureCache::white() {
 
 size_t TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) {
     size_t n = 0;
+    if (partial_.px && !keep.count(partial_.name)) {
+        glDeleteTextures(1, &partial_.tex.id);
+        partial_ = Partial{};
+    }
     for (auto it = named_.begin(); it != named_.end();) {
         if (it->second.lastFrame != frame_ && !keep.count(it->first)) {
                     glDeleteTextures(1, &it->second.id);
@@ -187,6 +273,10 @@ size_t TextureCache::releaseUnused(const std::unordered_set<std::string>& keep) 
 
 size_t TextureCache::release(const std::unordered_set<std::string>& names, ImageSource* images) {
     size_t n = 0;
+    if (partial_.px && names.count(partial_.name)) {
+        glDeleteTextures(1, &partial_.tex.id);
+        partial_ = Partial{};
+    }
     for (const std::string& name : names) {
         auto it = named_.find(name);
         if (it != named_.end() && it->second.lastFrame != frame_) {
