@@ -276,6 +276,7 @@ void App::drawFrame(bool paced) {
         releasePending_ = pixelsReleasePending_ = false;
         renderer_->releaseUnused();
         media->release();
+        engine.touch.hitMasksReleased();
     }
 }
 
@@ -283,6 +284,7 @@ void App::releaseAfterUndrawnStep() {
     if (!pixelsReleasePending_) return;
     pixelsReleasePending_ = false;
     media->release();
+    engine.touch.hitMasksReleased();
 }
 
 bool App::screenshot(const std::string& path, std::string* error) {

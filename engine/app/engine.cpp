@@ -135,6 +135,8 @@ double Engine::step(double measuredMs) {
     frameListeners.run(now, &errors);
     stage.advance(dt);
     for (auto* h : lateHooks) errors.guard("frame", [&] { h->update(now, dt); });
+    // What this frame built is touched at the earliest next frame: its hit masks decode meanwhile.
+    touch.prefetchHitMasks();
     if (render) render();
     return now;
 }

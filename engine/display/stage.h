@@ -33,6 +33,9 @@ public:
     virtual void prefetch(const std::string& /*name*/) {}
     virtual bool prefetchDone(const std::string& /*name*/) const { return true; }
     virtual void cancelPrefetch(const std::string& /*name*/) {}
+    // Asks for an asset's pixels (as pixels() gives them) ahead of their first use, decoded in the
+    // background where the source can: a hit mask then costs nothing at the first touch.
+    virtual void prefetchPixels(const std::string& /*name*/) {}
     // The asset folders the images come from; null when they come from none (test doubles).
     virtual const AssetFiles* assetFiles() const { return nullptr; }
 };

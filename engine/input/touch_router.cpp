@@ -41,6 +41,29 @@ DisplayObject* TouchRouter::focus(int64_t touchId) const {
     return it->second.focus.lock().get();
 }
 
+void TouchRouter::prefetchHitMasks() {
+    // A tree this large is looked through at most every few frames.
+    constexpr size_t kLargeTree = 2000;
+    constexpr uint64_t kEveryCalls = 8;
+    ++maskCalls_;
+    ImageSource* images = stage_.images();
+    const uint64_t n = Group::insertions();
+    if (!images || n == maskWalkInsertions_) return;
+    if (maskWalkObjects_ > kLargeTree && maskCalls_ - maskWalkCall_ < kEveryCalls) return;
+    maskWalkInsertions_ = n;
+    maskWalkCall_ = maskCalls_;
+    maskWalkObjects_ = 0;
+    auto walk = [&](auto& self, const DisplayObject& o) -> void {
+        ++maskWalkObjects_;
+        // What can be hit now or later: transparent objects may fade in; hidden ones are hit only if asked.
+        if (!o.isVisible && !o.isHitTestable) return;
+        if (o.mask && o.isHitTestMasked && !o.mask->image.empty()) images->prefetchPixels(o.mask->image);
+        if (isGroup(o))
+            for (const auto& c : static_cast<const Group&>(o).children()) self(self, *c);
+    };
+    walk(walk, stage_.root());
+}
+
 bool TouchRouter::insideMask(const DisplayObject& o, float lx, float ly) const {
     if (!o.mask || !o.isHitTestMasked || !stage_.images()) return true;
     auto px = stage_.images()->pixels(o.mask->image);

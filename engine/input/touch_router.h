@@ -36,6 +36,13 @@ public:
 
     size_t activeTouches() const { return touches_.size(); }
 
+    // Asks the image source ahead for the hit masks of objects that came (a hit test reads a mask's
+    // pixels, which would otherwise be decoded at the first touch). Call once a frame: it looks through
+    // the tree when objects were added, at most every few frames in a large tree.
+    void prefetchHitMasks();
+    // The source let its pixels go: the next call looks again.
+    void hitMasksReleased() { maskWalkInsertions_ = ~uint64_t{0}; }
+
 private:
     struct Touch {
         float xStart = 0, yStart = 0;
@@ -64,6 +71,9 @@ private:
     ErrorSink* errors_;
     bool multitouch_ = false;
     std::map<int64_t, Touch> touches_;
+    uint64_t maskWalkInsertions_ = ~uint64_t{0};
+    uint64_t maskCalls_ = 0, maskWalkCall_ = 0;
+    size_t maskWalkObjects_ = 0;
 };
 
 // Every key event goes to one handler that says whether it consumed it. An unconsumed "back" release asks

@@ -45,14 +45,15 @@ void ImageLoader::premultiply(Pixels& px) {
 
 void ImageLoader::decode(Job& job) {
     job.pixels = decodeImageFile(job.path, &job.error);
-    if (job.pixels) premultiply(*job.pixels);
+    if (job.pixels && job.forTexture) premultiply(*job.pixels);
 }
 
-void ImageLoader::request(const std::string& key, const std::string& path) {
+void ImageLoader::request(const std::string& key, const std::string& path, bool forTexture) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (jobs_.count(key)) return;
     auto job = std::make_shared<Job>();
     job->path = path;
+    job->forTexture = forTexture;
     jobs_.emplace(key, std::move(job));
     queue_.push_back(key);
     if (kThreads && threads_.empty()) {

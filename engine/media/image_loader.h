@@ -25,8 +25,10 @@ public:
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
-    // Queues the file for decoding under key; nothing when key is already queued or decoded.
-    void request(const std::string& key, const std::string& path);
+    // Queues the file for decoding under key; nothing when key is already queued or decoded. Pixels for
+    // a texture come premultiplied and count towards the cap; others (read on the CPU, as decoded) do not:
+    // the one who asked keeps them anyway.
+    void request(const std::string& key, const std::string& path, bool forTexture = true);
     // Whether key was requested and is not yet taken.
     bool requested(const std::string& key) const;
     // Whether key's decode has finished (well or not).
@@ -54,12 +56,13 @@ private:
     enum class State { Queued, Decoding, Done };
     struct Job {
         State state = State::Queued;
+        bool forTexture = true;
         std::string path;
         std::shared_ptr<Pixels> pixels;
         std::string error;
     };
     static void decode(Job& job);
-    static size_t bytesOf(const Job& job) { return job.pixels ? job.pixels->rgba.size() : 0; }
+    static size_t bytesOf(const Job& job) { return job.pixels && job.forTexture ? job.pixels->rgba.size() : 0; }
     void loop();
     // Forgets a job that was in jobs_ (its waiting pixels no longer count).
     void dropped(const Job& job);

@@ -15,6 +15,7 @@ void Media::setContentScale(float s) {
     if (before != wantsDouble()) {
         pixels_.clear();
         loader_.clear();
+        pixelPrefetches_.clear();
     }
 }
 
@@ -45,7 +46,19 @@ PixelsPtr Media::pixels(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = pixels_.find(name);
     if (it != pixels_.end()) return it->second;
-    PixelsPtr px = decode(name);
+    PixelsPtr px;
+    if (pixelPrefetches_.erase(name)) {
+        ImageLoader::Result r;
+        {
+            PhaseTimer timer(FramePhase::Decode);  // waits for the loader, or decodes here what it had not begun
+            r = loader_.take(pixelsKey(name));
+        }
+        if (r.requested && !r.pixels) log::line("unreadable image: " + r.path + " (" + r.error + ")");
+        if (r.requested) px = r.pixels;
+        else px = decode(name);
+    } else {
+        px = decode(name);
+    }
     // Missing files are remembered too, so they are looked for and reported once.
     pixels_[name] = px;
     return px;
@@ -84,6 +97,14 @@ void Media::prefetch(const std::string& name) {
     }
 }
 
+void Media::prefetchPixels(const std::string& name) {
+    if (name.empty() || pixels_.count(name) || pixelPrefetches_.count(name)) return;
+    if (auto path = resolve(name)) {
+        loader_.request(pixelsKey(name), *path, false);
+        pixelPrefetches_.insert(name);
+    }
+}
+
 bool Media::prefetchDone(const std::string& name) const { return !loader_.requested(name) || loader_.done(name); }
 
 std::optional<Vec2> Media::contentSize(const std::string& name) {
@@ -108,10 +129,17 @@ std::optional<Vec2> Media::contentSize(const std::string& name) {
     return it->second.size;
 }
 
-void Media::release() { pixels_.clear(); }
+void Media::release() {
+    pixels_.clear();
+    for (auto& n : pixelPrefetches_) loader_.cancel(pixelsKey(n));
+    pixelPrefetches_.clear();
+}
 
 void Media::release(const std::set<std::string>& names) {
-    for (auto& n : names) pixels_.erase(n);
+    for (auto& n : names) {
+        pixels_.erase(n);
+        if (pixelPrefetches_.erase(n)) loader_.cancel(pixelsKey(n));
+    }
 }
 
 }  // namespace eng

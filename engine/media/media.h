@@ -29,6 +29,7 @@ class Media : public ImageSource, public AssetFiles {
     void prefetch(const std::string& name) override;
     bool prefetchDone(const std::string& name) const override;
     void cancelPrefetch(const std::string& name) override { loader_.cancel(name); }
+    void prefetchPixels(const std::string& name) override;
     std::optional<Vec2> contentSize(const std::string& name) override;
     const AssetFiles* assetFiles() const override { return this; }
     std::optional<std::string> assetFile(const std::string& name) const override { return paths_.find(name); }
@@ -37,8 +38,8 @@ class Media : public ImageSource, public AssetFiles {
     std::optional<std::string> resolve(const std::string& name) const;
     const AssetPaths& paths() const { return paths_; }
 
-    // Drops cached CPU pixels (all of them, or those of the given names). Prefetches stay: they are for
-    // what the live scenes show.
+    // Drops cached CPU pixels (all of them, or those of the given names), and CPU pixels asked for ahead
+    // and not taken yet. Texture prefetches stay: they are for what the live scenes show.
     void release();
     void release(const std::set<std::string>& names);
     size_t cachedCount() const { return pixels_.size(); }
@@ -57,6 +58,8 @@ private:
     std::unordered_map<std::string, PixelsPtr> pixels_;
     std::unordered_map<std::string, Size> sizes_;
     std::set<std::string> reported_;
+    std::set<std::string> pixelPrefetches_;  // asked for with prefetchPixels, not taken yet
+    static std::string pixelsKey(const std::string& name) { return "pixels:" + name; }
     ImageLoader loader_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,42 @@ TEST(Keys, HandlerAnswersAndAnUnconsumedBackReleaseAsksToQuit) {
     EXPECT_FALSE(keys.quitRequested());
     keys.dispatch({"back", "up"});
     EXPECT_TRUE(keys.quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// Hit masks of objects that came are asked for ahead of the first touch, once, and only for objects that
+// can be hit through their mask.
+TEST(HitMaskPrefetch, MasksOfNewObjectsThatCanBeHitAreAskedForOnce) {
+    struct Asking : HalfMask {
+        std::vector<std::string> asked;
+        void prefetchPixels(const std::string& n) override { asked.push_back(n); }
+    } images;
+    Stage stage;
+    stage.setImageSource(&images);
+    TouchRouter router{stage, nullptr};
+    auto group = stage.root().make<Group>();
+    group->setMask("shown.png");
+    group->alpha = 0;  // fades in later: still asked for
+    auto hidden = stage.root().make<Rect>(10, 10);
+    hidden->setMask("hidden.png");
+    hidden->isVisible = false;
+    auto hittable = stage.root().make<Rect>(10, 10);
+    hittable->setMask("hittable.png");
+    hittable->isVisible = false;
+    hittable->isHitTestable = true;
+    auto unmasked = stage.root().make<Rect>(10, 10);
+    unmasked->setMask("drawn only.png");
+    unmasked->isHitTestMasked = false;
+    router.prefetchHitMasks();
+    EXPECT_EQ(images.asked, (std::vector<std::string>{"shown.png", "hittable.png"}));
+    router.prefetchHitMasks();
+    EXPECT_EQ(images.asked.size(), 2u) << "nothing came: the tree is not looked through again";
+    group->make<Rect>(10, 10)->setMask("inner.png");
+    router.prefetchHitMasks();
+    EXPECT_NE(std::find(images.asked.begin(), images.asked.end(), "inner.png"), images.asked.end());
 }
 
 }  // namespace

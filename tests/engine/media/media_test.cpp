@@ -228,6 +228,41 @@ TEST_F(MediaFixture, PrefetchedPixelsAreDecodedInTheBackgroundAndCanBeCancelled)
     EXPECT_EQ(a->width, 128);
 }
 
+// Pixels read on the CPU (hit masks) can be asked for ahead: they come as a direct read gives them (straight
+// alpha), are kept like one, and a release or a change of resolution before they are taken loses nothing.
+TEST_F(MediaFixture, PixelsAskedForAheadComeAsADirectReadGivesThem) {
+    put("built/images/mask.png", solid(2, 1, 200, 100, 50, 128));
+    put("built/images/mask@2x.png", solid(4, 2, 10, 20, 30, 128));
+    struct Case {
+        const char* what;
+        bool release, doubled;
+        int width;
+        uint8_t red;
+    };
+    const Case cases[] = {
+        {"taken after its decode", false, false, 2, 200},
+        {"released before it was taken", true, false, 2, 200},
+        {"the screen went to double resolution meanwhile", false, true, 4, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Media m(paths());
+        m.prefetchPixels("images/mask.png");
+        if (c.release) m.release();
+        if (c.doubled) m.setContentScale(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto px = m.pixels("images/mask.png");
+        ASSERT_TRUE(px);
+        EXPECT_FALSE(px->premultiplied);
+        EXPECT_EQ(px->width, c.width);
+        EXPECT_EQ(px->rgba[0], c.red);
+        EXPECT_EQ(px->rgba[3], 128);
+        EXPECT_EQ(m.cachedCount(), 1u);
+        EXPECT_EQ(m.pixels("images/mask.png").get(), px.get()) << "kept, as a direct read is";
+    }
+    EXPECT_TRUE(console.empty());
+}
+
 // A scene asks for all its pictures at once: the loader decodes only while few results wait to be taken,
 // and every one still comes out whole, in the background or when taken.
 TEST_F(MediaFixture, LoaderStaysALittleAheadOfWhatIsTaken) {
