@@ -22,13 +22,28 @@ namespace eng {
 // Sounds are decoded on a loader thread: a scene loads all of its sounds while it is built, and decoding
 // them there would stall that frame for tens of milliseconds. A sound asked to play before its turn is
 // decoded at once on the game's thread (or waited for while the loader has it).
+// Music (anything of streamFromMs or longer) is not decoded whole: it streams from its file through SDL_mixer's
+// one music stream, which the channel playing it holds; the loader only opens the file.
 struct SdlAudioBackend::Impl {
+    double streamFromMs = kStreamFromMs;
     enum class State { Queued, Decoding, Ready, Failed, Freed };
     struct Slot {
         State state = State::Queued;
         bool freeWhenDone = false;  // unloaded while the loader decodes it
         std::string path;
+        bool streamed = false;
         Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+    };
+    // A sound of the slot, decoded or opened.
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        explicit operator bool() const { return chunk || music; }
+        void free() {
+            if (chunk) Mix_FreeChunk(chunk);  // halts the channels that play it
+            if (music) Mix_FreeMusic(music);  // halts the stream if it plays it
+        }
     };
 
     int rate = 44100;
@@ -44,22 +59,30 @@ struct SdlAudioBackend::Impl {
     bool stopping = false;
     std::thread loader;
 
+    // The channel holding the music stream (0: none), what it plays, and where a cut-off ends it.
+    int musicChannel = 0;
+    Mix_Music* musicPlaying = nullptr;
+    std::atomic<uint64_t> musicToken{0};
+    uint32_t musicEndTicks = 0;  // 0: no cut-off
+
     void loaderLoop();
-    // The chunk of a sound, decoded by now; null when it cannot be (unreadable or unloaded).
-    Mix_Chunk* ready(int id);
+    // The sound of a slot, decoded by now; empty when it cannot be (unreadable or unloaded).
+    Sound ready(int id);
     void decode(std::unique_lock<std::mutex>& lock, int id);
-    void finishDecode(std::unique_lock<std::mutex>& lock, int id, Mix_Chunk* chunk);
+    void finishDecode(std::unique_lock<std::mutex>& lock, int id, Sound sound);
+    void haltMusic();
 };
 
-void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int id, Mix_Chunk* chunk) {
+void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int id, Sound sound) {
     Slot& s = slots[size_t(id - 1)];
     if (s.freeWhenDone) {
         s.state = State::Freed;
         lock.unlock();
-        if (chunk) Mix_FreeChunk(chunk);
+        sound.free();
         lock.lock();
-    } else if (chunk) {
-        s.chunk = chunk;
+    } else if (sound) {
+        s.chunk = sound.chunk;
+        s.music = sound.music;
         s.state = State::Ready;
     } else {
         s.state = State::Failed;
@@ -72,10 +95,13 @@ void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int
 void SdlAudioBackend::Impl::decode(std::unique_lock<std::mutex>& lock, int id) {
     slots[size_t(id - 1)].state = State::Decoding;
     std::string path = slots[size_t(id - 1)].path;
+    const bool streamed = slots[size_t(id - 1)].streamed;
     lock.unlock();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Sound sound;
+    if (streamed) sound.music = Mix_LoadMUS(path.c_str());
+    else sound.chunk = Mix_LoadWAV(path.c_str());
     lock.lock();
-    finishDecode(lock, id, chunk);
+    finishDecode(lock, id, sound);
 }
 
 void SdlAudioBackend::Impl::loaderLoop() {
@@ -91,14 +117,28 @@ void SdlAudioBackend::Impl::loaderLoop() {
     }
 }
 
-Mix_Chunk* SdlAudioBackend::Impl::ready(int id) {
+SdlAudioBackend::Impl::Sound SdlAudioBackend::Impl::ready(int id) {
     std::unique_lock<std::mutex> lock(mutex);
-    if (id < 1 || size_t(id) > slots.size()) return nullptr;
+    if (id < 1 || size_t(id) > slots.size()) return {};
     Slot& s = slots[size_t(id - 1)];
     PhaseTimer timer(FramePhase::Audio);  // a sound played before the loader came to it
     if (s.state == State::Queued) decode(lock, id);
     changed.wait(lock, [&] { return slots[size_t(id - 1)].state != State::Decoding; });
-    return slots[size_t(id - 1)].state == State::Ready ? slots[size_t(id - 1)].chunk : nullptr;
+    const Slot& now = slots[size_t(id - 1)];
+    if (now.state != State::Ready) return {};
+    Sound out;
+    out.chunk = now.chunk;
+    out.music = now.music;
+    return out;
+}
+
+void SdlAudioBackend::Impl::haltMusic() {
+    if (!musicChannel) return;
+    Mix_HaltMusic();  // reports the end through onMusicFinished
+    std::lock_guard<std::mutex> lock(endedMutex);
+    musicChannel = 0;
+    musicPlaying = nullptr;
+    musicEndTicks = 0;
 }
 
 namespace {
@@ -114,6 +154,15 @@ void onChannelFinished(int sdlChannel) {
     impl->ended.push_back({sdlChannel + 1, token});
 }
 
+// The music stream ended (played out, or halted); on the audio thread or inside Mix_HaltMusic.
+void onMusicFinished() {
+    SdlAudioBackend::Impl* impl = gOpen.load();
+    if (!impl) return;
+    std::lock_guard<std::mutex> lock(impl->endedMutex);
+    // The channel is read under the lock too: the game's thread sets it before the stream starts.
+    if (impl->musicChannel) impl->ended.push_back({impl->musicChannel, impl->musicToken.load()});
+}
+
 // A browser build without threads decodes each sound as it is loaded.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = false;
@@ -126,7 +175,7 @@ bool validChannel(int channel) {
 }
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* why) {
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* why, double streamFromMs) {
     auto fail = [why](const std::string& reason) {
         if (why) *why = reason;
         return nullptr;
@@ -146,6 +195,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* why) {
     Mix_AllocateChannels(kChannels);
 
     auto impl = std::make_unique<Impl>();
+    impl->streamFromMs = streamFromMs;
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
@@ -153,6 +203,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string* why) {
     impl->bytesPerFrame = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * std::max(1, channels));
     gOpen.store(impl.get());
     Mix_ChannelFinished(onChannelFinished);
+    Mix_HookMusicFinished(onMusicFinished);
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(impl)));
 }
 
@@ -168,10 +219,14 @@ SdlAudioBackend::~SdlAudioBackend() {
     impl_->changed.notify_all();
     if (impl_->loader.joinable()) impl_->loader.join();  // a decode under way finishes first
     Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
     gOpen.store(nullptr);
     Mix_HaltChannel(-1);
-    for (Impl::Slot& s : impl_->slots)
+    Mix_HaltMusic();
+    for (Impl::Slot& s : impl_->slots) {
         if (s.chunk) Mix_FreeChunk(s.chunk);
+        if (s.music) Mix_FreeMusic(s.music);
+    }
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -185,6 +240,7 @@ AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
     const int id = int(impl_->slots.size());
     Impl::Slot& s = impl_->slots.back();
     s.path = path;
+    s.streamed = ms && *ms >= impl_->streamFromMs;
     if (!ms) {
         // A format whose length the headers do not tell (or no loader thread): decoded now.
         lock.unlock();
@@ -224,11 +280,15 @@ void SdlAudioBackend::unload(int id) {
         case Impl::State::Queued: s.state = Impl::State::Freed; break;
         case Impl::State::Decoding: s.freeWhenDone = true; break;
         case Impl::State::Ready: {
-            Mix_Chunk* chunk = s.chunk;
+            Impl::Sound sound;
+            sound.chunk = s.chunk;
+            sound.music = s.music;
             s.chunk = nullptr;
+            s.music = nullptr;
             s.state = Impl::State::Freed;
             lock.unlock();
-            Mix_FreeChunk(chunk);  // halts the channels that play it
+            if (sound.music && sound.music == impl_->musicPlaying) impl_->haltMusic();
+            sound.free();
             break;
         }
         case Impl::State::Failed:
@@ -238,31 +298,62 @@ void SdlAudioBackend::unload(int id) {
 
 bool SdlAudioBackend::play(int channel, int id, int loops, double cutoffMs, uint64_t token) {
     if (!validChannel(channel)) return false;
-    Mix_Chunk* chunk = impl_->ready(id);
-    if (!chunk) return false;
+    Impl::Sound sound = impl_->ready(id);
+    if (!sound) return false;
+    if (impl_->musicChannel == channel) impl_->haltMusic();
+    if (sound.music) {
+        // One stream: music started on another channel ends the one playing.
+        impl_->haltMusic();
+        Mix_HaltChannel(channel - 1);
+        {
+            std::lock_guard<std::mutex> lock(impl_->endedMutex);
+            impl_->musicChannel = channel;
+            impl_->musicToken.store(token);
+        }
+        impl_->musicPlaying = sound.music;
+        impl_->musicEndTicks = cutoffMs > 0 ? SDL_GetTicks() + uint32_t(std::lround(cutoffMs)) : 0;
+        Mix_VolumeMusic(Mix_Volume(channel - 1, -1));
+        // SDL_mixer counts plays, not repeats.
+        if (Mix_PlayMusic(sound.music, loops < 0 ? -1 : loops + 1) == 0) return true;
+        std::lock_guard<std::mutex> lock(impl_->endedMutex);
+        impl_->musicChannel = 0;
+        impl_->musicPlaying = nullptr;
+        return false;
+    }
     impl_->tokens[size_t(channel - 1)].store(token);
     int ticks = cutoffMs > 0 ? int(std::lround(cutoffMs)) : -1;
-    return Mix_PlayChannelTimed(channel - 1, chunk, loops, ticks) == channel - 1;
+    return Mix_PlayChannelTimed(channel - 1, sound.chunk, loops, ticks) == channel - 1;
 }
 
 void SdlAudioBackend::stop(int channel) {
-    if (validChannel(channel)) Mix_HaltChannel(channel - 1);
+    if (!validChannel(channel)) return;
+    if (impl_->musicChannel == channel) impl_->haltMusic();
+    Mix_HaltChannel(channel - 1);
 }
 
 void SdlAudioBackend::pause(int channel) {
-    if (validChannel(channel)) Mix_Pause(channel - 1);
+    if (!validChannel(channel)) return;
+    if (impl_->musicChannel == channel) Mix_PauseMusic();
+    Mix_Pause(channel - 1);
 }
 
 void SdlAudioBackend::resume(int channel) {
-    if (validChannel(channel)) Mix_Resume(channel - 1);
+    if (!validChannel(channel)) return;
+    if (impl_->musicChannel == channel) Mix_ResumeMusic();
+    Mix_Resume(channel - 1);
 }
 
 void SdlAudioBackend::setGain(int channel, float gain01) {
-    if (validChannel(channel))
-        Mix_Volume(channel - 1, int(std::lround(std::clamp(gain01, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (!validChannel(channel)) return;
+    const int v = int(std::lround(std::clamp(gain01, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_Volume(channel - 1, v);  // kept for music the channel starts later
+    if (impl_->musicChannel == channel) Mix_VolumeMusic(v);
 }
 
 std::vector<AudioBackend::Ended> SdlAudioBackend::takeEnded() {
+    // A cut-off of the music is kept here, once a frame.
+    if (impl_->musicChannel && impl_->musicEndTicks && SDL_TICKS_PASSED(SDL_GetTicks(), impl_->musicEndTicks))
+        impl_->haltMusic();
     std::vector<Ended> out;
     std::lock_guard<std::mutex> lock(impl_->endedMutex);
     out.swap(impl_->ended);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/sound_length.h"
 #include "tests/engine/audio/audio_rig.h"
@@ -13,10 +18,10 @@ namespace eng::test {
 namespace {
 
 // SDL's "dummy" driver consumes sound at the real rate without a sound card.
-std::unique_ptr<SdlAudioBackend> openDummy() {
+std::unique_ptr<SdlAudioBackend> openDummy(double streamFromMs = SdlAudioBackend::kStreamFromMs) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string why;
-    auto backend = SdlAudioBackend::open(&why);
+    auto backend = SdlAudioBackend::open(&why, streamFromMs);
     if (!backend) ADD_FAILURE() << "no SDL_mixer device on the dummy driver: " << why;
     return backend;
 }
@@ -97,7 +102,7 @@ TEST(SdlAudioBackend, StoppedPlaybackIsNotCompletedAndItsLateEndIsIgnored) {
 }
 
 TEST(SdlAudioBackend, SoundsUnloadedBeforeDuringOrAfterTheirDecodeGoCleanly) {
-    auto backend = openDummy();
+    auto backend = openDummy(1e9);  // the long one decoded whole too
     if (!backend) return;
     // Long enough that the loader is still busy with the first when the rest are unloaded.
     const std::string wav = ::testing::TempDir() + "/sdl_backend_long.wav";
@@ -117,6 +122,104 @@ TEST(SdlAudioBackend, SoundsUnloadedBeforeDuringOrAfterTheirDecodeGoCleanly) {
     EXPECT_FALSE(backend->play(3, ids[3], 0, 0, 3));
     backend->unload(ids[10]);
     // The rest (queued, decoding or decoded) go with the backend; the sanitizer build sees any leak.
+}
+
+// What the device was sent, as mono samples (the left of each pair), from SDL_mixer's final mix.
+struct MixCapture {
+    std::mutex mutex;
+    std::vector<int16_t> samples;
+    static void take(void* self, Uint8* stream, int len) {
+        auto* c = static_cast<MixCapture*>(self);
+        std::lock_guard<std::mutex> lock(c->mutex);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        for (int i = 0; i + 1 < len / 2; i += 2) c->samples.push_back(s[i]);
+    }
+    // The longest run of near-silence between the first and the last sound, in ms at 44.1 kHz.
+    double longestGapMs() {
+        std::lock_guard<std::mutex> lock(mutex);
+        size_t first = 0, last = samples.size();
+        auto loud = [&](size_t i) { return std::abs(int(samples[i])) > 300; };
+        while (first < last && !loud(first)) ++first;
+        while (last > first && !loud(last - 1)) --last;
+        size_t run = 0, longest = 0;
+        for (size_t i = first; i < last; ++i) {
+            run = loud(i) ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        return double(longest) * 1000.0 / 44100.0;
+    }
+    size_t loudSamples() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return size_t(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return std::abs(int(v)) > 300; }));
+    }
+};
+
+// Runs the audio on the real clock for ms.
+void playFor(Audio& audio, Clock& clock, double ms) {
+    using Steady = std::chrono::steady_clock;
+    auto start = Steady::now(), last = start;
+    while (std::chrono::duration<double, std::milli>(Steady::now() - start).count() < ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        auto now = Steady::now();
+        clock.advance(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        audio.update();
+    }
+}
+
+// Music streams from its file; looping, it goes round without a gap, as a sound decoded whole does; it takes
+// its channel's volume, and stopping it or playing out ends its playback like any sound's.
+TEST(SdlAudioBackend, StreamedMusicLoopsWithoutAGapFollowsItsVolumeAndEnds) {
+    struct Case {
+        const char* what;
+        double streamFromMs;
+    };
+    for (const Case& c : {Case{"decoded whole", 1e9}, Case{"streamed", 300}}) {
+        SCOPED_TRACE(c.what);
+        auto backend = openDummy(c.streamFromMs);
+        if (!backend) return;
+        Clock clock(Clock::Mode::RealTime);
+        Audio::Config config;
+        config.clock = &clock;
+        config.resolver = [](const std::string& n) { return fixture(n); };
+        Audio audio(std::move(backend), config);
+        SoundId tone = audio.load("tone_400ms.mp3");
+        MixCapture capture;
+        Mix_SetPostMix(&MixCapture::take, &capture);
+
+        // Round and round: three loop points within 1.4 s, and not one gap of silence.
+        std::vector<bool> ends;
+        PlayOptions o;
+        o.channel = 2;
+        o.loops = -1;
+        o.onComplete = [&](bool done) { ends.push_back(done); };
+        ASSERT_EQ(audio.play(tone, o), 2);
+        playFor(audio, clock, 1400);
+        EXPECT_TRUE(audio.isPlaying(2));
+        EXPECT_GT(capture.loudSamples(), size_t(44100));  // more than a second of tone
+        EXPECT_LT(capture.longestGapMs(), 5.0);
+
+        // The channel's volume reaches it while it plays.
+        audio.setVolume(0, 2);
+        playFor(audio, clock, 150);  // what the device had buffered plays out
+        { std::lock_guard<std::mutex> lock(capture.mutex); capture.samples.clear(); }
+        playFor(audio, clock, 200);
+        EXPECT_EQ(capture.loudSamples(), 0u) << "heard at volume 0";
+        audio.stop(2);
+        audio.update();
+        EXPECT_EQ(ends, std::vector<bool>{false});
+
+        // Played once, it ends by itself and says so; then it can start again on another channel.
+        audio.setVolume(1, 3);
+        o.channel = 3;
+        o.loops = 0;
+        ends.clear();
+        ASSERT_EQ(audio.play(tone, o), 3);
+        playFor(audio, clock, 900);
+        EXPECT_EQ(ends, std::vector<bool>{true});
+        EXPECT_FALSE(audio.isActive(3));
+        Mix_SetPostMix(nullptr, nullptr);
+    }
 }
 
 }  // namespace

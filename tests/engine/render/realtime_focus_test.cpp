@@ -65,7 +65,7 @@ TEST(RealtimeFocus, TheGameHoldsWhileAnotherWindowHasTheFocus) {
                 SDL_AddTimer(
                     1500,
                     [](Uint32, void*) -> Uint32 {
-                        gDevicePaused = Mix_Paused(0);  // the game's channel 1
+                        gDevicePaused = Mix_PausedMusic();  // the theme on the game's channel 1 streams
                         pushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
                         return 0;
                     },
@@ -86,7 +86,7 @@ TEST(RealtimeFocus, TheGameHoldsWhileAnotherWindowHasTheFocus) {
         EXPECT_EQ(system, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
         EXPECT_EQ(gDevicePaused, 1) << "the music played on in the background";
         EXPECT_TRUE(app.audio->isPlaying(1));
-        EXPECT_EQ(Mix_Paused(0), 0);
+        EXPECT_EQ(Mix_PausedMusic(), 0);
         EXPECT_GE(app.engine.clock.nowMs(), 1000);
     }
     log::setSink(nullptr);
