@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <unordered_set>
@@ -274,6 +275,26 @@ struct GlRenderer::Impl : RunObserver {
     void releaseAsleep(Group& root);
     void drawShape(Shape& s, const Ctx& c, const Mat2D& m, float a);
     bool drawPlainImage(Shape& s, const Ctx& c, const Mat2D& m, float a);
+    void visitChildren(const std::vector<std::shared_ptr<DisplayObject>>& kids, size_t from, const Ctx& c);
+    // What the children of one group share on the short way to points, read once for the group.
+    struct PointRun {
+        PointRun(const Ctx& c, float w, float h)
+            : ctx(c), m(c.m), clip(c.clipBox), clipShows(!c.clipBox.empty()), alpha(c.alpha),
+              guard{-static_cast<float>(Batcher::kGuardPx), -static_cast<float>(Batcher::kGuardPx),
+                    w + static_cast<float>(Batcher::kGuardPx), h + static_cast<float>(Batcher::kGuardPx)} {}
+        const Ctx& ctx;
+        const Mat2D m;
+        const Bounds clip;
+        const bool clipShows;
+        const float alpha;
+        const Bounds guard;  // where a point's centre must lie (the viewport's guard band)
+        const Texture* tex = nullptr;  // and the batch's state version when it was last set
+        uint64_t version = 0;
+        Color color{-1, -1, -1, -1};  // the last colour, packed
+        uint32_t packed = 0;
+        double pixels = 0;
+    };
+    bool plainPoint(Shape& s, PointRun& r);
     void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
     bool pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, const Texture& tex, uint32_t col);
     float maxPointPx = 0;
@@ -414,7 +435,7 @@ void GlRenderer::Impl::visitWithContext(DisplayObject& o, const Ctx& parent, con
         if (r.empty()) return;
     }
     if (k == Kind::Group || k == Kind::Container) {
-        for (auto& child : static_cast<Group&>(o).children()) visit(*child, local);
+        visitChildren(static_cast<Group&>(o).children(), 0, local);
         return;
     }
     drawLeaf(o, local, m, a);
@@ -561,8 +582,88 @@ void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c, size_t from) {
     // upload (they come from the prefetch while the cover stays).
     Ctx local = c;
     local.m = c.m * localMatrixFast(root);
-    const auto& kids = root.children();
-    for (size_t i = from; i < kids.size(); ++i) visit(*kids[i], local);
+    visitChildren(root.children(), from, local);
+}
+
+void GlRenderer::Impl::visitChildren(const std::vector<std::shared_ptr<DisplayObject>>& kids, size_t from,
+                                     const Ctx& c) {
+    // Under an unturned parent without a mask or wobble, plain images may go the short way; not in a probe,
+    // which takes what is transparent as it will show.
+    if (probing || !(c.m.b == 0 && c.m.c == 0 && !(c.base.features & (kMask | kWobble)))) {
+        for (size_t i = from; i < kids.size(); ++i) visit(*kids[i], c);
+        return;
+    }
+    PointRun run(c, static_cast<float>(targetW), static_cast<float>(targetH));
+    for (size_t i = from; i < kids.size(); ++i) {
+        DisplayObject& o = *kids[i];
+        if (o.kind() != Kind::Image || !plainPoint(static_cast<Shape&>(o), run)) visit(o, c);
+    }
+    pixels += run.pixels;
+}
+
+namespace {
+uint32_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+}  // namespace
+
+// The crowd's case: a plain image of an unturned parent that shows as one point. Decides it from the
+// fields alone and draws it as visit, drawPlainImage and pointSprite would, with none of their calls or
+// repeated tests. False, having done nothing, for anything else: the general path then draws it.
+bool GlRenderer::Impl::plainPoint(Shape& s, PointRun& r) {
+    if (!s.isVisible) return true;
+    const float a = r.alpha * s.alpha;
+    if (a <= 1.0f / 512) return true;
+    const Paint& f = s.fill;
+    // Floats that must be zero, either sign, tested together: the sign bit shifted out, a NaN stays set.
+    const CornerOffsets& q = s.path;
+    const uint32_t nonZero = (bitsOf(s.rotation) | bitsOf(f.x) | bitsOf(f.y) | bitsOf(f.rotation) | bitsOf(q.x1) |
+                              bitsOf(q.y1) | bitsOf(q.x2) | bitsOf(q.y2) | bitsOf(q.x3) | bitsOf(q.y3) | bitsOf(q.x4) |
+                              bitsOf(q.y4))
+                             << 1;
+    if (nonZero || f.scaleX != 1 || f.scaleY != 1 || s.mask || s.filter.kind != FilterKind::None ||
+        s.blendMode != BlendMode::Normal || s.strokeWidth > 0 || f.kind != Paint::Kind::Image || f.pixels ||
+        f.wrapX != Wrap::Clamp || f.wrapY != Wrap::Clamp || s.width < 0 || s.height < 0)
+        return false;
+    const Mat2D m = r.m * Mat2D{s.xScale, 0, 0, s.yScale, s.x, s.y};
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    // The box on the target, culled as the general path culls it (overlaps).
+    const float x0 = -s.anchorX * s.width, y0 = -s.anchorY * s.height;
+    const float px0 = m.a * x0 + m.tx, py0 = m.d * y0 + m.ty;
+    const float px1 = m.a * (x0 + s.width) + m.tx, py1 = m.d * (y0 + s.height) + m.ty;
+    const Bounds& clip = r.clip;
+    if (px0 > px1 || py0 > py1 || !r.clipShows || !(px0 < clip.xMax && clip.xMin < px1) ||
+        !(py0 < clip.yMax && clip.yMin < py1) || f.color.a <= 0)
+        return true;
+    const Bounds box{x0, y0, (1 - s.anchorX) * s.width, (1 - s.anchorY) * s.height};
+    const float w = m.a * box.width(), h = m.d * box.height();
+    if (w > maxPointPx || std::fabs(w - h) > 1e-3f || w < 1) return false;
+    const Vec2 ctr = m.apply((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+    if (!(ctr.x >= r.guard.xMin && ctr.y >= r.guard.yMin && ctr.x < r.guard.xMax && ctr.y < r.guard.yMax))
+        return false;
+    Texture* tex = textures.byName(f.image, images, s.textureMemo);
+    if (tex != r.tex || batch.stateVersion() != r.version) {
+        setState(r.ctx, *tex, kPoint);
+        r.tex = tex;
+        r.version = batch.stateVersion();
+    }
+    const float ca = f.color.a * a;
+    if (!(f.color.r == r.color.r && f.color.g == r.color.g && f.color.b == r.color.b && ca == r.color.a)) {
+        r.color = {f.color.r, f.color.g, f.color.b, ca};
+        r.packed = packColor(f.color.r, f.color.g, f.color.b, ca);
+    }
+    batch.point(ctr.x, ctr.y, w, r.packed);
+    const float hw = w / 2, hh = h / 2;
+    const Bounds pt{ctr.x - hw, ctr.y - hh, ctr.x + hw, ctr.y + hh};
+    if (pt.xMin >= clip.xMin && pt.yMin >= clip.yMin && pt.xMax <= clip.xMax && pt.yMax <= clip.yMax) {
+        r.pixels += static_cast<double>(w) * h;
+    } else {
+        const Bounds vis = intersect(pt, clip);
+        r.pixels += static_cast<double>(vis.width()) * vis.height();
+    }
+    return true;
 }
 
 void GlRenderer::Impl::run(const BatchState& s, int features) {

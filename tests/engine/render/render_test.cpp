@@ -459,3 +459,59 @@ TEST_F(RenderFixture, ManySmallSpritesAllDrawInAFewCalls) {
         for (int x = 0; x < 480; ++x) lit += at(x, y).r > 200;
     EXPECT_EQ(lit, kSprites);
 }
+
+TEST_F(RenderFixture, PointsAndQuadsOfOneImageKeepTheirDrawOrderAndLooks) {
+    // Small images drawn as points around a quad of the same picture, then points that differ from the
+    // first only in colour, alpha, visibility or their group's scale: each keeps its own look, the quad
+    // between them ends the first run of points, and the points after it start a new one.
+    images.make("white", 4, 4, [](int, int) { return rgba(255, 255, 255); });
+    auto plain = add<Image>("white", 16, 16);
+    plain->x = 40;
+    plain->y = 40;
+    auto turned = add<Image>("white", 30, 30);  // a quad, over the next point's place
+    turned->x = 120;
+    turned->y = 40;
+    turned->rotation = 45;
+    auto under = add<Image>("white", 16, 16);  // drawn after the quad: a point again
+    under->x = 120;
+    under->y = 40;
+    under->setFillColor(1, 0, 0);
+    auto half = add<Image>("white", 16, 16);
+    half->x = 200;
+    half->y = 40;
+    half->alpha = 0.5f;
+    auto hidden = add<Image>("white", 16, 16);
+    hidden->x = 280;
+    hidden->y = 40;
+    hidden->isVisible = false;
+    auto faint = add<Image>("white", 16, 16);  // too faint to show at all
+    faint->x = 360;
+    faint->y = 40;
+    faint->alpha = 0.001f;
+    auto scaled = add<Group>();
+    scaled->x = 40;
+    scaled->y = 200;
+    scaled->xScale = scaled->yScale = 2;
+    auto inScaled = scaled->make<Image>("white", 8, 8);  // 16 pixels on the target
+    inScaled->setFillColor(0, 1, 0);
+    auto stroked = add<Image>("white", 16, 16);  // a stroke: the general path draws it
+    stroked->x = 200;
+    stroked->y = 200;
+    stroked->strokeWidth = 2;
+    stroked->strokeColor = {0, 0, 1, 1};
+    draw();
+    EXPECT_RGB_NEAR(at(40, 40), 255, 255, 255, 2);
+    EXPECT_RGB_NEAR(at(49, 40), 0, 0, 0, 2);      // just outside the point's box
+    EXPECT_RGB_NEAR(at(120, 40), 255, 0, 0, 2);   // the later point over the quad
+    EXPECT_RGB_NEAR(at(120, 55), 255, 255, 255, 2);  // the quad's corner below it
+    EXPECT_RGB_NEAR(at(200, 40), 128, 128, 128, 3);
+    EXPECT_RGB_NEAR(at(280, 40), 0, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(360, 40), 0, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(33, 193), 0, 255, 0, 2);
+    EXPECT_RGB_NEAR(at(47, 207), 0, 255, 0, 2);
+    EXPECT_RGB_NEAR(at(49, 209), 0, 0, 0, 2);
+    EXPECT_RGB_NEAR(at(200, 200), 255, 255, 255, 2);
+    EXPECT_RGB_NEAR(at(200, 208), 0, 0, 255, 2);  // on the stroke
+    // Points, the quad, points (tinted, faded, scaled and the stroked one's fill together), the stroke.
+    EXPECT_EQ(renderer->lastStats().drawCalls, 4);
+}
