@@ -103,6 +103,7 @@ void Level::createElements(int numButtons, eng::Group& strip, eng::Group& sceneV
             w->fill.wrapY = eng::Wrap::MirroredRepeat;
         }
     }
+    tools.setPictures();
     startupTimers();
     if (auto eg = effectgroup.lock()) eg->toFront();
     al_gfx.magicdustbomb = emitter(gui, "startouch.json");

@@ -53,6 +53,8 @@ void ToolSelection::selecttool(int n, int current, int saNumber) {
             t->x = c->x;
             t->y = c->y;
         }
+        if (Tool* was = tools.tool(current)) was->callPictures(false);
+        tools.tool(n)->callPictures(true);
         currenttool = n;
         if (auto sb = L.al_gfx.starburst.lock()) {
             sb->toFront();

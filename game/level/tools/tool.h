@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
@@ -54,6 +55,13 @@ public:
 
     // Fills the tool's group (made and placed by the toolbox) with the tool's image and effects.
     virtual void build(eng::Group&) {}
+    // Big pictures only this tool brings up (the drops' water, the wand's shimmer): not kept hidden while
+    // another tool is in hand (see DisplayObject::keepsHiddenTextures), called when this one is picked.
+    std::vector<eng::Ref<eng::DisplayObject>> pictures;
+    void callPictures(bool on) {
+        for (auto& p : pictures)
+            if (auto o = p.lock()) o->setKeepsHiddenTextures(on);
+    }
     // The tool is picked on the bar; `again` when it already was the one in hand.
     virtual void select(bool /*again*/) {}
     // A finger goes down with the tool (switchtool "on"), and comes up (switchtool "off").

@@ -62,6 +62,12 @@ void Toolbox::build(eng::Group& sceneView) {
     if (auto g = L.toolgroups[4].lock()) glass.buildView(*g);
 }
 
+void Toolbox::setPictures() {
+    drip.pictures = {L.rig.waterlayers[1]};
+    wand.pictures = {L.al_gfx.water1, L.al_gfx.water2};
+    for (int n = 1; n <= kTools; ++n) tool(n)->callPictures(n == L.selection.currenttool);
+}
+
 void Toolbox::press(int n) {
     if (Tool* t = tool(n)) t->press();
 }

@@ -31,6 +31,9 @@ public:
 
     // Makes the ten tool groups in order, each filled by its tool, then the glass's view.
     void build(eng::Group& sceneView);
+    // Gives the tools their big pictures, once the layers they bring up are made; only the one in hand keeps
+    // them hidden.
+    void setPictures();
     // A finger down (switchtool "on") and up (switchtool "off") with tool n.
     void press(int n);
     void release(int n);

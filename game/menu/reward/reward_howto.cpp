@@ -162,6 +162,8 @@ struct Extras : MenuPart<Extras> {
         screen->y = L.H / 2;
         screen->isVisible = false;
         screen->alpha = 0;
+        // A full-screen picture few open: not kept while closed, asked for when the button is pressed.
+        screen->setKeepsHiddenTextures(false);
         m.data.gfx["howtoscreen"] = screen;
 
         auto close = gui.make<eng::Image>("images/mainmenu/helpscreens/closebutton.png", 32, 32);
@@ -242,7 +244,22 @@ struct Extras : MenuPart<Extras> {
         g.state.returnTo = "mainmenu";
         howtoDialog = g.openDialog("howto", scope.guard([this] { closeHowTo(); }));
         m.playClick();
-        later(2, [](Extras& x) { x.fadeInHowTo(); });
+        if (auto screen = get("howtoscreen")) screen->setKeepsHiddenTextures(true);
+        later(2, [](Extras& x) { x.fadeInWhenReady(0); });
+    }
+
+    // Longest wait for the how-to picture before it fades in anyway (then drawn as it comes).
+    static constexpr double kPictureWaitMs = 1000;
+
+    void fadeInWhenReady(double waitedMs) {
+        auto screen = get("howtoscreen");
+        if (!screen || !g.dialogs.contains(howtoDialog)) return;
+        if (waitedMs < kPictureWaitMs && !g.engine.stage.texturesReady(*screen)) {
+            const double now = g.engine.clock.nowMs();
+            later(1, [waitedMs, now](Extras& x) { x.fadeInWhenReady(waitedMs + x.g.engine.clock.nowMs() - now); });
+            return;
+        }
+        fadeInHowTo();
     }
 
     void fadeInHowTo() {
@@ -263,6 +280,8 @@ struct Extras : MenuPart<Extras> {
         g.state.buttonsactive = 0;
         g.state.returnTo = "nil";
         g.dialogs.closing(howtoDialog);
+        // Kept while it fades out; it goes once hidden.
+        if (auto screen = get("howtoscreen")) screen->setKeepsHiddenTextures(false);
         later(2, [](Extras& x) { x.fadeOutHowTo(); });
     }
 

@@ -354,6 +354,25 @@ TEST_F(ShowsTest, AShowStartsOnceItsBigPicturesAreReadyAndLetsThemGoWhenOver) {
     engine.stage.setTexturesReadyHook(nullptr);
 }
 
+// The layers only one tool brings up keep their pictures while that tool is in hand, and only then.
+TEST_F(ShowsTest, ToolPicturesAreKeptWhileTheirToolIsInHand) {
+    ready();
+    auto keeps = [](const eng::Ref<eng::DisplayObject>& r) { return r.lock()->keepsHiddenTextures(); };
+    const eng::Ref<eng::DisplayObject> drops = level->rig.waterlayers[1], shimmer = level->al_gfx.water1;
+    ASSERT_TRUE(drops.lock() && shimmer.lock());
+    struct Case {
+        int tool;
+        bool drops, shimmer;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{7, true, false}, Case{8, false, true}, Case{3, false, false}}) {
+        SCOPED_TRACE(c.tool);
+        level->selection.selecttool(c.tool, level->selection.currenttool, 0);
+        EXPECT_EQ(level->selection.currenttool, c.tool);
+        EXPECT_EQ(keeps(drops), c.drops);
+        EXPECT_EQ(keeps(shimmer), c.shimmer);
+    }
+}
+
 // The can tips left while the catcher goes to 0.2-0.4 W, and right while it goes to 0.6-0.8 W: the oil must
 // leave the can on that side and head that way, from the spout, clear of the can's body, and above every
 // car's roof (the highest stand 6 units under the screen's top).
