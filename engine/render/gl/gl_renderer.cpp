@@ -48,6 +48,12 @@ constexpr int64_t kPrepBudgetUs = 4500;
 // A frame with this much to spare takes one step of it even when the step is expected to cost more than
 // the budget (a first draw with a cold shader cache), or it would never be done.
 constexpr int64_t kLightFrameSpareUs = 5000;
+// What a cover hides is probed once no object came for this many frames: a scene change under the curtain
+// first drops the old scene, whose states are no use to warm, then builds the new one.
+constexpr uint64_t kSettleFrames = 3;
+// The least a program's first draw is taken to cost, however cheap the last ones were (a driver's cache
+// makes some cheap, not all).
+constexpr double kFirstDrawFloorUs = 3000;
 // The very first pictures wait at most this many frames for their textures and first draws; the clear
 // colour shows meanwhile.
 constexpr int kMaxHeldFrames = 20;
@@ -263,6 +269,7 @@ struct GlRenderer::Impl : RunObserver {
     double compileUs = 2000, firstDrawUs = 4500, variantDrawUs = 600, probeUs = 0;
     std::unordered_set<int> drawnPrograms;
     uint64_t coveredInsertions = ~uint64_t{0};
+    uint64_t seenTreeInsertions = 0, treeChangedFrame = 0;
     size_t coveredFrom = 0, coveredTextures = 0;
     bool coveredIncomplete = false;
     bool shownOnce = false;
@@ -393,10 +400,13 @@ bool GlRenderer::Impl::applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c)
 void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
     if (!o.isVisible) return;
     float a = parent.alpha * o.alpha;
-    if (a <= 1.0f / 512) {
-        // A probe takes what is transparent now (a scene about to fade in) as it will show.
-        if (!probing) return;
-        a = parent.alpha > 1.0f / 512 ? parent.alpha : 1.0f;
+    if (probing) {
+        // A probe takes a scene as it shows when the cover goes: not fading in or out (groups at full
+        // opacity), and what is transparent now as about to fade in.
+        if (o.kind() == Kind::Group || o.kind() == Kind::Container) a = parent.alpha;
+        else if (a <= 1.0f / 512) a = parent.alpha;
+    } else if (a <= 1.0f / 512) {
+        return;
     }
     const Mat2D m = parent.m * localMatrixFast(o);
     const Kind k = o.kind();
@@ -752,7 +762,7 @@ bool GlRenderer::Impl::warmStep() {
     const bool first = !drawnPrograms.count(w.features);
     double& estimate = first ? firstDrawUs : variantDrawUs;
     // A little over the measure: a first draw that overruns its estimate is what would break the frame.
-    if (!spare(estimate * 1.2)) return false;
+    if (!spare(first ? std::max(estimate * 1.2, kFirstDrawFloorUs) : estimate * 1.2)) return false;
     // One pixel in the corner, before the frame's clear wipes it.
     const int64_t t0 = threadCpuUs();
     BatchState s = w.state;
@@ -784,9 +794,13 @@ void GlRenderer::Impl::prepare(Group& root, const Ctx& c, size_t from) {
     if (from > 0) {
         // Under a cover: the scene that will show when it goes.
         const uint64_t ins = Group::insertions();
+        if (ins != seenTreeInsertions) {
+            seenTreeInsertions = ins;
+            treeChangedFrame = frame;
+        }
         const bool dirty = ins != coveredInsertions || from != coveredFrom ||
                            (coveredIncomplete && textures.size() != coveredTextures);
-        if (dirty && spare(probeUs)) {
+        if (dirty && frame - treeChangedFrame >= kSettleFrames && spare(probeUs)) {
             coveredInsertions = ins;
             coveredFrom = from;
             coveredTextures = textures.size();
