@@ -65,10 +65,17 @@ class Audio {
     SoundId load(const std::string& gamePath);
     // Stops the channels playing it (completed false) and frees the handle. The decoded sound is kept
     // for a later load of the same file (scenes load their sounds at every build), up to kKeptBytes of
-    // sounds nobody holds, the longest unused going first. Long sounds (music) are not kept: each weighs
+    // sounds nobody holds, the longest unused going first: enough for the clicks every scene has, not for
+    // a scene's whole set, which would sit decoded beside the next scene's (a backend that decodes in the
+    // background has them again before they are played). Long sounds (music) are not kept: each weighs
     // megabytes, and a backend that decodes in the background has them again before they are played.
     void unload(SoundId sound);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads decodes on the game's thread: there the whole set is worth keeping.
     static constexpr size_t kKeptBytes = size_t(12) << 20;
+#else
+    static constexpr size_t kKeptBytes = size_t(2) << 20;
+#endif
     static constexpr size_t kKeptSoundBytes = size_t(2) << 20;  // about 12 s of 44.1 kHz stereo
     size_t keptBytes() const { return keptBytes_; }
     double lengthMs(SoundId sound) const;
