@@ -1,6 +1,7 @@
 #include "game/level/tools/toolbox.h"
 
 #include "game/level/level.h"
+#include "game/level/magnifier/magnifier.h"
 
 namespace cw {
 namespace {
@@ -65,6 +66,10 @@ void Toolbox::build(eng::Group& sceneView) {
 void Toolbox::setPictures() {
     drip.pictures = {L.rig.waterlayers[1]};
     wand.pictures = {L.al_gfx.water1, L.al_gfx.water2};
+    // The bugs only the magnifier finds.
+    glass.pictures.clear();
+    if (L.magnifier)
+        for (auto& b : L.magnifier->alienbugs) glass.pictures.push_back(b.sprite);
     for (int n = 1; n <= kTools; ++n) tool(n)->callPictures(n == L.selection.currenttool);
 }
 

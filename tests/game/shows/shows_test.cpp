@@ -5,6 +5,7 @@
 #include "engine/media/media.h"
 #include "game/level/aquarium/aquarium.h"
 #include "game/level/dragon/dragon.h"
+#include "game/level/magnifier/magnifier.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
 #include "game/level/shows/shows.h"
@@ -358,18 +359,22 @@ TEST_F(ShowsTest, AShowStartsOnceItsBigPicturesAreReadyAndLetsThemGoWhenOver) {
 TEST_F(ShowsTest, ToolPicturesAreKeptWhileTheirToolIsInHand) {
     ready();
     auto keeps = [](const eng::Ref<eng::DisplayObject>& r) { return r.lock()->keepsHiddenTextures(); };
-    const eng::Ref<eng::DisplayObject> drops = level->rig.waterlayers[1], shimmer = level->al_gfx.water1;
-    ASSERT_TRUE(drops.lock() && shimmer.lock());
+    ASSERT_TRUE(level->magnifier);
+    const eng::Ref<eng::DisplayObject> drops = level->rig.waterlayers[1], shimmer = level->al_gfx.water1,
+                                       bug = level->magnifier->alienbugs[0].sprite;
+    ASSERT_TRUE(drops.lock() && shimmer.lock() && bug.lock());
     struct Case {
         int tool;
-        bool drops, shimmer;
+        bool drops, shimmer, bug;
     };
-    for (const Case& c : {Case{1, false, false}, Case{7, true, false}, Case{8, false, true}, Case{3, false, false}}) {
+    for (const Case& c : {Case{1, false, false, false}, Case{7, true, false, false}, Case{8, false, true, false},
+                          Case{5, false, false, true}, Case{3, false, false, false}}) {
         SCOPED_TRACE(c.tool);
         level->selection.selecttool(c.tool, level->selection.currenttool, 0);
         EXPECT_EQ(level->selection.currenttool, c.tool);
         EXPECT_EQ(keeps(drops), c.drops);
         EXPECT_EQ(keeps(shimmer), c.shimmer);
+        EXPECT_EQ(keeps(bug), c.bug);
     }
 }
 
