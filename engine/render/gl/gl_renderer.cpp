@@ -51,6 +51,7 @@ constexpr int64_t kLightFrameSpareUs = 5000;
 // What a cover hides is probed once no object came for this many frames: a scene change under the curtain
 // first drops the old scene, whose states are no use to warm, then builds the new one.
 constexpr uint64_t kSettleFrames = 3;
+constexpr uint64_t kReprobeFrames = 15;
 // The least a program's first draw is taken to cost, however cheap the last ones were (a driver's cache
 // makes some cheap, not all).
 constexpr double kFirstDrawFloorUs = 3000;
@@ -269,7 +270,7 @@ struct GlRenderer::Impl : RunObserver {
     double compileUs = 2000, firstDrawUs = 4500, variantDrawUs = 600, probeUs = 0;
     std::unordered_set<int> drawnPrograms;
     uint64_t coveredInsertions = ~uint64_t{0};
-    uint64_t seenTreeInsertions = 0, treeChangedFrame = 0;
+    uint64_t seenTreeInsertions = 0, treeChangedFrame = 0, coveredProbeFrame = 0;
     size_t coveredFrom = 0, coveredTextures = 0;
     bool coveredIncomplete = false;
     bool shownOnce = false;
@@ -798,9 +799,12 @@ void GlRenderer::Impl::prepare(Group& root, const Ctx& c, size_t from) {
             seenTreeInsertions = ins;
             treeChangedFrame = frame;
         }
+        // Also again now and then: what the cover hides changes without objects coming (shown, faded in).
         const bool dirty = ins != coveredInsertions || from != coveredFrom ||
-                           (coveredIncomplete && textures.size() != coveredTextures);
+                           (coveredIncomplete && textures.size() != coveredTextures) ||
+                           frame - coveredProbeFrame >= kReprobeFrames;
         if (dirty && frame - treeChangedFrame >= kSettleFrames && spare(probeUs)) {
+            coveredProbeFrame = frame;
             coveredInsertions = ins;
             coveredFrom = from;
             coveredTextures = textures.size();
