@@ -134,7 +134,8 @@ void registerShellPainters() {
     registerPainter("images/TW_logo/background.png", paintTwBackground);
     registerPainter("images/TW_logo/TW_overlay.png", paintLogo);
     registerPainter("loadingscreen/loading_gfx/curtain.jpg", paintCurtain);
-    // the touch shield: all but invisible, it only has to take the touches
+    // the touch shield: all but invisible, it only has to take the touches; one colour, so a few pixels
+    // stretched over the screen look the same as a full-screen picture and cost no memory
     registerPainter("loadingscreen/loading_gfx/overlay.png", [](Ctx& c) {
         cairo_set_source_rgba(c.cr, 1, 1, 1, 2.0 / 255);
         cairo_paint(c.cr);

@@ -249,6 +249,22 @@ TEST(BarArt, FrameLeavesTheMeterStarsWholeAndStillFramesTheBar) {
     }
 }
 
+// The curtain's touch shield is a few pixels stretched over the whole screen: that looks like a full-size
+// picture only while every pixel of both twins is the same all but clear white.
+TEST(ShellArt, TouchShieldIsOneColourSoItCanBeStretched) {
+    for (const std::string rel : {"loadingscreen/loading_gfx/overlay.png", "loadingscreen/loading_gfx/overlay@2x.png"}) {
+        Surface s(rel);
+        ASSERT_NE(s.s, nullptr) << rel;
+        int odd = 0;
+        for (int y = 0; y < s.h(); ++y)
+            for (int x = 0; x < s.w(); ++x) {
+                const uint8_t* p = s.px(x, y);
+                odd += p[0] != 255 || p[1] != 255 || p[2] != 255 || p[3] != 2;
+            }
+        EXPECT_EQ(odd, 0) << rel;
+    }
+}
+
 // The splash centres the logo artwork (824 by 512, one pixel a unit) on the screen, which is 320 high and as
 // wide as its shape makes it. All of the logo (porthole, name, the line under it, the stars) must lie on
 // screen at each shape, 4 units clear of the edges; the plain frame round it may run off.
