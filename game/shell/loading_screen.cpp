@@ -40,9 +40,38 @@ namespace {
 float between(float a, float b, float t) { return t <= 0 ? a : t >= 1 ? b : a + (b - a) * t; }
 }  // namespace
 
+void LoadingScreen::callPicture() {
+    auto b = bg.lock();
+    if (!b || b->isVisible) return;
+    b->setKeepsHiddenTextures(true);
+    pictureAskedMs_ = game_.engine.clock.nowMs();
+    waitingPicture_ = true;
+    showWhenReady(*b);
+}
+
+void LoadingScreen::showWhenReady(eng::Image& b) {
+    if (!waitingPicture_) return;
+    // Its first frames on the move bring in only a sliver at the bottom left: a frame or two later does not
+    // show, a frame spent decoding the whole picture would.
+    constexpr double kWaitMs = 100;
+    if (!game_.engine.stage.texturesReady(b) && game_.engine.clock.nowMs() - pictureAskedMs_ < kWaitMs) return;
+    waitingPicture_ = false;
+    b.isVisible = true;
+}
+
+void LoadingScreen::letPictureGo() {
+    auto b = bg.lock();
+    if (!b) return;
+    // Open, it lies wholly beside the screen: hidden there it looks the same and its texture can go.
+    waitingPicture_ = false;
+    b->isVisible = false;
+    b->setKeepsHiddenTextures(false);
+}
+
 void LoadingScreen::place() {
     auto b = bg.lock();
     if (!b) return;
+    showWhenReady(*b);
     const Offsets open = openOffsets(), closed = closedOffsets();
     b->path.x1 = between(open.x1, closed.x1, top_);
     b->path.x4 = between(open.x4, closed.x4, top_);
@@ -82,6 +111,7 @@ bool LoadingScreen::generateData() {
     overlay = shield;
     top_ = bottom_ = 0;
     relayout();
+    letPictureGo();
 
     if (game_.services.audio) curtain = game_.services.audio->load(kCurtainSound);
     return true;
@@ -132,7 +162,7 @@ void LoadingScreen::blendinLoadingScreen(std::optional<std::string> target) {
     opening_ = false;
     closing_ = true;
     game_.buttonsactive = 0;
-    if (auto b = bg.lock()) b->isVisible = true;
+    callPicture();
     if (auto o = overlay.lock()) o->isVisible = true;
     if (auto* audio = game_.services.audio) {
         audio->play(curtain, {.channel = kChannel});
@@ -160,6 +190,7 @@ void LoadingScreen::blendoutLoadingScreen() {
         if (auto o = overlay.lock()) o->isVisible = false;
         opening_ = false;
         movement_.clear();
+        letPictureGo();
     });
 }
 

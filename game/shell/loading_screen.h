@@ -60,12 +60,19 @@ private:
     // Whether a movement of the curtain is still under way.
     bool moving() const;
     void place();
+    // The curtain's picture is kept only while it is on the move or closed: called when a close begins, it
+    // shows once its texture is ready (or after a short wait), and goes once the curtain is open again.
+    void callPicture();
+    void showWhenReady(eng::Image& b);
+    void letPictureGo();
 
     Game& game_;
     float top_ = 0, bottom_ = 0;  // corners 1 and 4, corners 2 and 3
     bool closing_ = false;
     bool opening_ = false;
     bool volumeSet_ = false;
+    bool waitingPicture_ = false;
+    double pictureAskedMs_ = 0;
     std::vector<eng::TransitionHandle> movement_;  // the movement under way
 };
 

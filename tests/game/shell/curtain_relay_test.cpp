@@ -167,6 +167,52 @@ TEST_F(RelayTest, CancelledSlidesDoNotBlockTheNextOpenOrClose) {
     EXPECT_EQ(rig.engine.scenes->currentName(), "TW_logo");
 }
 
+// Open, the curtain lies beside the screen and its picture may go; a close calls it back and shows it once
+// the texture is ready (the first frames move only a sliver in), or after a short wait at most; a close
+// that turns an opening around keeps it shown.
+TEST_F(RelayTest, CurtainPictureIsCalledForEachCloseAndLetGoOnceOpen) {
+    bool ready = false;
+    int asked = 0;
+    rig.engine.stage.setTexturesReadyHook([&](const eng::DisplayObject&) {
+        ++asked;
+        return ready;
+    });
+    auto bg = g.ls->bg.lock();
+    ASSERT_TRUE(bg);
+    auto letGo = [&] { return !bg->isVisible && !bg->keepsHiddenTextures(); };
+    EXPECT_TRUE(letGo());
+
+    g.blendinLoadingScreen("mainmenu");
+    EXPECT_TRUE(g.ls->shieldVisible());
+    EXPECT_TRUE(bg->keepsHiddenTextures());
+    rig.runFor(50);
+    EXPECT_FALSE(bg->isVisible) << "shown before its texture is in";
+    EXPECT_GT(asked, 0);
+    ready = true;
+    rig.runFrames(1);
+    EXPECT_TRUE(bg->isVisible);
+    rig.runFor(2500);  // closed, in the menu
+    EXPECT_TRUE(bg->isVisible);
+    g.blendoutLoadingScreen();
+    rig.runFor(800);
+    EXPECT_TRUE(bg->isVisible) << "gone while opening";
+    g.blendinLoadingScreen("mainmenu");  // turned around half open
+    EXPECT_TRUE(bg->isVisible);
+    rig.runFor(2500);
+    g.blendoutLoadingScreen();
+    rig.runFor(2000);
+    EXPECT_FALSE(g.ls->opening());
+    EXPECT_TRUE(letGo());
+
+    // Never ready: shown after the wait all the same.
+    ready = false;
+    g.blendinLoadingScreen("mainmenu");
+    rig.runFor(60);
+    EXPECT_FALSE(bg->isVisible);
+    rig.runFor(100);
+    EXPECT_TRUE(bg->isVisible);
+}
+
 // Open and closed corner offsets, and what they mean on screen: open lies wholly left of the visible
 // area, closed covers it with 45 units to spare, at 3:2 and on a wider window.
 TEST(Curtain, OffsetsAtThreeTwoAndWider) {
