@@ -79,6 +79,9 @@ void CarRig::buildDirtAndWater() {
     waterMoveGoalY = rinse->y;
     rinse->y -= rinse->height;
     waterStartY = rinse->y;
+    // Parked above the car it lies wholly outside the car's mask: hidden there until the shower brings it
+    // in, so its picture need not be kept while another tool is in hand.
+    rinse->isVisible = false;
     waterlayers[0] = rinse;
     waterlayers[1] = namedImage(*wg, wo + "W_water_layer_2.png", 512, 256, 0);
     if (auto w = L.al_gfx.water1.lock()) wg->insert(w);

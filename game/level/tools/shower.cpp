@@ -92,6 +92,7 @@ void Shower::movein() {
     // The fifth step lands exactly at rest, whatever the sum of fifths gives.
     float goal = rinse->y + rinse->height / 5;
     if (goal > L.rig.waterMoveGoalY - 0.5f) goal = L.rig.waterMoveGoalY;
+    rinse->isVisible = true;
     eng::transitionTo(L.h.engine.transitions, *rinse, {{"y", goal}, {"alpha", 1}},
                       {.timeMs = 1800, .easing = eng::easing::inOutQuad, .tag = "waterimage1"});
 }

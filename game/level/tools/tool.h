@@ -55,8 +55,9 @@ public:
 
     // Fills the tool's group (made and placed by the toolbox) with the tool's image and effects.
     virtual void build(eng::Group&) {}
-    // Big pictures only this tool brings up (the drops' water, the wand's shimmer): not kept hidden while
-    // another tool is in hand (see DisplayObject::keepsHiddenTextures), called when this one is picked.
+    // Big pictures only this tool brings up (the rinse, the drops' water, the wand's shimmer): not kept
+    // hidden while another tool is in hand (see DisplayObject::keepsHiddenTextures), called when this one
+    // is picked.
     std::vector<eng::Ref<eng::DisplayObject>> pictures;
     void callPictures(bool on) {
         for (auto& p : pictures)

@@ -64,6 +64,7 @@ void Toolbox::build(eng::Group& sceneView) {
 }
 
 void Toolbox::setPictures() {
+    shower.pictures = {L.rig.waterlayers[0]};
     drip.pictures = {L.rig.waterlayers[1]};
     wand.pictures = {L.al_gfx.water1, L.al_gfx.water2};
     // The bugs only the magnifier finds.

@@ -361,17 +361,19 @@ TEST_F(ShowsTest, ToolPicturesAreKeptWhileTheirToolIsInHand) {
     auto keeps = [](const eng::Ref<eng::DisplayObject>& r) { return r.lock()->keepsHiddenTextures(); };
     ASSERT_TRUE(level->magnifier);
     const eng::Ref<eng::DisplayObject> drops = level->rig.waterlayers[1], shimmer = level->al_gfx.water1,
-                                       bug = level->magnifier->alienbugs[0].sprite;
-    ASSERT_TRUE(drops.lock() && shimmer.lock() && bug.lock());
+                                       bug = level->magnifier->alienbugs[0].sprite, rinse = level->rig.waterlayers[0];
+    ASSERT_TRUE(drops.lock() && shimmer.lock() && bug.lock() && rinse.lock());
     struct Case {
         int tool;
-        bool drops, shimmer, bug;
+        bool drops, shimmer, bug, rinse;
     };
-    for (const Case& c : {Case{1, false, false, false}, Case{7, true, false, false}, Case{8, false, true, false},
-                          Case{5, false, false, true}, Case{3, false, false, false}}) {
+    for (const Case& c : {Case{1, false, false, false, false}, Case{7, true, false, false, false},
+                          Case{8, false, true, false, false}, Case{5, false, false, true, false},
+                          Case{2, false, false, false, true}, Case{3, false, false, false, false}}) {
         SCOPED_TRACE(c.tool);
         level->selection.selecttool(c.tool, level->selection.currenttool, 0);
         EXPECT_EQ(level->selection.currenttool, c.tool);
+        EXPECT_EQ(keeps(rinse), c.rinse);
         EXPECT_EQ(keeps(drops), c.drops);
         EXPECT_EQ(keeps(shimmer), c.shimmer);
         EXPECT_EQ(keeps(bug), c.bug);

@@ -109,8 +109,10 @@ TEST_F(WashingTest, FiveShowerStepsBringTheRinseDownAndLightFiveStarsASixthDoesN
     algae->alpha = 0.6f;  // no oil: the algae stay
     const float goal = level->rig.waterMoveGoalY, height = rinse->height;
     ASSERT_FLOAT_EQ(rinse->y, goal - height);
+    EXPECT_FALSE(rinse->isVisible) << "parked outside the mask, yet counted as shown";
     for (int k = 1; k <= 5; ++k) {
         stepAt(2, 240, 100, 1000);
+        EXPECT_TRUE(rinse->isVisible);
         EXPECT_EQ(stars(2), k - 1) << "no star before the step has run 1900 ms";
         level->showeffect(tool(2), eng::TouchPhase::Moved);  // still busy: ignored
         runFor(1000);
