@@ -60,12 +60,17 @@ void LoadingScreen::showWhenReady(eng::Image& b) {
 }
 
 void LoadingScreen::letPictureGo() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // Without threads the picture would be decoded again on the game thread as each close begins: a
+    // stutter at the start of every change. It stays, shown beside the screen.
+#else
     auto b = bg.lock();
     if (!b) return;
     // Open, it lies wholly beside the screen: hidden there it looks the same and its texture can go.
     waitingPicture_ = false;
     b->isVisible = false;
     b->setKeepsHiddenTextures(false);
+#endif
 }
 
 void LoadingScreen::place() {
