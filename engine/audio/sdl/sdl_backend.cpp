@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/sound_length.h"
 #include "engine/core/frame_phases.h"
@@ -27,15 +28,7 @@ namespace eng {
 struct SdlAudioBackend::Impl {
     double streamFromMs = kStreamFromMs;
     enum class State { Queued, Decoding, Ready, Failed, Freed };
-    struct Slot {
-        State state = State::Queued;
-        bool freeWhenDone = false;  // unloaded while the loader decodes it
-        std::string path;
-        bool streamed = false;
-        Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;
-    };
-    // A sound of the slot, decoded or opened.
+    // A slot's sound, decoded or opened.
     struct Sound {
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
@@ -44,6 +37,13 @@ struct SdlAudioBackend::Impl {
             if (chunk) Mix_FreeChunk(chunk);  // halts the channels that play it
             if (music) Mix_FreeMusic(music);  // halts the stream if it plays it
         }
+    };
+    struct Slot {
+        State state = State::Queued;
+        bool freeWhenDone = false;  // unloaded while the loader decodes it
+        std::string path;
+        bool streamed = false;
+        Sound sound;
     };
 
     int rate = 44100;
@@ -81,8 +81,7 @@ void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int
         sound.free();
         lock.lock();
     } else if (sound) {
-        s.chunk = sound.chunk;
-        s.music = sound.music;
+        s.sound = sound;
         s.state = State::Ready;
     } else {
         s.state = State::Failed;
@@ -126,10 +125,7 @@ SdlAudioBackend::Impl::Sound SdlAudioBackend::Impl::ready(int id) {
     changed.wait(lock, [&] { return slots[size_t(id - 1)].state != State::Decoding; });
     const Slot& now = slots[size_t(id - 1)];
     if (now.state != State::Ready) return {};
-    Sound out;
-    out.chunk = now.chunk;
-    out.music = now.music;
-    return out;
+    return now.sound;
 }
 
 void SdlAudioBackend::Impl::haltMusic() {
@@ -223,10 +219,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     gOpen.store(nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    for (Impl::Slot& s : impl_->slots) {
-        if (s.chunk) Mix_FreeChunk(s.chunk);
-        if (s.music) Mix_FreeMusic(s.music);
-    }
+    for (Impl::Slot& s : impl_->slots) s.sound.free();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -256,7 +249,7 @@ AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
             out.error = Mix_GetError();
             return out;
         }
-        now.chunk = chunk;
+        now.sound.chunk = chunk;
         now.state = Impl::State::Ready;
         out.id = id;
         out.lengthMs = double(chunk->alen / Uint32(impl_->bytesPerFrame)) * 1000.0 / impl_->rate;
@@ -280,11 +273,7 @@ void SdlAudioBackend::unload(int id) {
         case Impl::State::Queued: s.state = Impl::State::Freed; break;
         case Impl::State::Decoding: s.freeWhenDone = true; break;
         case Impl::State::Ready: {
-            Impl::Sound sound;
-            sound.chunk = s.chunk;
-            sound.music = s.music;
-            s.chunk = nullptr;
-            s.music = nullptr;
+            Impl::Sound sound = std::exchange(s.sound, {});
             s.state = Impl::State::Freed;
             lock.unlock();
             if (sound.music && sound.music == impl_->musicPlaying) impl_->haltMusic();

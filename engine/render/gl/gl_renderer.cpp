@@ -249,6 +249,11 @@ struct GlRenderer::Impl : RunObserver {
     std::unordered_map<GLuint, uint8_t> potOf;
     std::unordered_set<uint64_t> warmed, queuedKeys;  // drawn once; waiting for their first draw
     std::deque<Warm> warmQueue;
+    // After textures are freed: queued first draws may name them.
+    void forgetWarmUps() {
+        warmQueue.clear();
+        queuedKeys.clear();
+    }
     std::vector<int> compileQueue;  // programs of states whose textures are not made yet
     // What a probe found: states not drawn yet, and objects whose textures are not made yet.
     struct ProbeResult {
@@ -502,11 +507,7 @@ void GlRenderer::Impl::releaseAsleep(Group& root) {
     if (asleep.empty()) return;
     // A picture some kept object uses as well stays.
     forEachImageName(root, [&](const std::string& n) { asleep.erase(n); }, ImageNames::Kept);
-    if (!asleep.empty() && textures.release(asleep, images) > 0) {
-        // Queued first draws may name the textures gone.
-        warmQueue.clear();
-        queuedKeys.clear();
-    }
+    if (!asleep.empty() && textures.release(asleep, images) > 0) forgetWarmUps();
 }
 
 // Whether an object of the root hides the whole target: an opaque image, drawn plainly, whose quad holds
@@ -1083,7 +1084,6 @@ void GlRenderer::Impl::frameBody(Stage& stage, const Viewport& viewport, double 
     if (textures.prefetchesWaiting() && prepBudget > 0) textures.uploadPrefetched(images, prepBudget);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     begin(vp.pixelW, vp.pixelH);
-    glDisable(GL_SCISSOR_TEST);
     batch.resetCounters();
     warmCalls = 0;
     const Ctx root = rootCtx(vp.contentToPixel());
@@ -1175,9 +1175,7 @@ void GlRenderer::releaseUnused() {
         forEachImageName(d.stage->root(), [&live](const std::string& n) { live.insert(n); }, ImageNames::Kept);
     d.textures.releaseUnused(live);
     d.textures.forgetPrefetches(live, d.images);
-    // Queued first draws name textures that may be gone.
-    d.warmQueue.clear();
-    d.queuedKeys.clear();
+    d.forgetWarmUps();
 }
 
 bool GlRenderer::texturesReady(Stage& stage, const DisplayObject& obj) {

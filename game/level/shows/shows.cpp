@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/display/textures_wait.h"
 #include "engine/physics/outline.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/alerts.h"
@@ -80,7 +81,7 @@ void Shows::launch(int n) {
     }
     for (auto& p : s->pictures)
         if (auto o = p.lock()) o->setKeepsHiddenTextures(true);
-    startWhenReady(*s, 0);
+    startWhenReady(*s);
 }
 
 void Shows::setPictures(int saNumber, std::vector<eng::Ref<eng::DisplayObject>> pictures) {
@@ -91,20 +92,12 @@ void Shows::setPictures(int saNumber, std::vector<eng::Ref<eng::DisplayObject>> 
         if (auto o = p.lock()) o->setKeepsHiddenTextures(false);
 }
 
-void Shows::startWhenReady(Show& s, double waitedMs) {
-    constexpr double kPollMs = 1;  // the next frame
-    bool ready = true;
-    for (auto& p : s.pictures)
-        if (auto o = p.lock(); o && !stage.h.engine.stage.texturesReady(*o)) ready = false;
-    if (!ready && waitedMs < kPicturesWaitMs) {
-        const double now = stage.h.engine.clock.nowMs();
-        scope_.after(kPollMs, [this, &s, waitedMs, now] {
-            startWhenReady(s, waitedMs + (stage.h.engine.clock.nowMs() - now));
-        });
-        return;
-    }
-    s.start();
-    if (!s.pictures.empty()) releaseWhenOver(s);
+void Shows::startWhenReady(Show& s) {
+    eng::whenTexturesReady(stage.h.engine.stage, scope_, stage.h.engine.clock, s.pictures, kPicturesWaitMs,
+                           [this, &s] {
+                               s.start();
+                               if (!s.pictures.empty()) releaseWhenOver(s);
+                           });
 }
 
 void Shows::releaseWhenOver(Show& s) {

@@ -143,7 +143,7 @@ private:
     void buildOil();
     void buildConfetti(const eng::Ref<eng::Group>& above, const eng::Ref<eng::Group>& dirt);
     void alertTooFewStars();
-    void startWhenReady(Show& s, double waitedMs);
+    void startWhenReady(Show& s);
     void releaseWhenOver(Show& s);
 };
 

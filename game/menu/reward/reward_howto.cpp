@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/audio.h"
+#include "engine/display/textures_wait.h"
 #include "engine/particles/emitter.h"
 #include "game/menu/menu_extras.h"
 #include "game/menu/menu_part.h"
@@ -245,21 +246,16 @@ struct Extras : MenuPart<Extras> {
         howtoDialog = g.openDialog("howto", scope.guard([this] { closeHowTo(); }));
         m.playClick();
         if (auto screen = get("howtoscreen")) screen->setKeepsHiddenTextures(true);
-        later(2, [](Extras& x) { x.fadeInWhenReady(0); });
+        later(2, [](Extras& x) { x.fadeInWhenReady(); });
     }
 
     // Longest wait for the how-to picture before it fades in anyway (then drawn as it comes).
     static constexpr double kPictureWaitMs = 1000;
 
-    void fadeInWhenReady(double waitedMs) {
-        auto screen = get("howtoscreen");
-        if (!screen || !g.dialogs.contains(howtoDialog)) return;
-        if (waitedMs < kPictureWaitMs && !g.engine.stage.texturesReady(*screen)) {
-            const double now = g.engine.clock.nowMs();
-            later(1, [waitedMs, now](Extras& x) { x.fadeInWhenReady(waitedMs + x.g.engine.clock.nowMs() - now); });
-            return;
-        }
-        fadeInHowTo();
+    void fadeInWhenReady() {
+        eng::whenTexturesReady(g.engine.stage, scope, g.engine.clock, {get("howtoscreen")}, kPictureWaitMs, [this] {
+            if (g.dialogs.contains(howtoDialog)) fadeInHowTo();
+        });
     }
 
     void fadeInHowTo() {

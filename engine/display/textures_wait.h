@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/scope.h"
+#include "engine/display/stage.h"
+
+namespace eng {
+
+// Runs `then` once the pictures of every object are ready to draw (Stage::texturesReady, which also asks
+// for those not ready yet), looking once now and then each frame; after maxWaitMs on the clock it runs
+// anyway, and the pictures are drawn as they come. Nothing runs once the scope is cleared or gone.
+void whenTexturesReady(Stage& stage, Scope& scope, const Clock& clock, std::vector<Ref<DisplayObject>> objects,
+                       double maxWaitMs, std::function<void()> then);
+
+}  // namespace eng
