@@ -26,6 +26,21 @@ std::unique_ptr<SdlAudioBackend> openDummy(double streamFromMs = SdlAudioBackend
     return backend;
 }
 
+// The audio module over a real backend, on a real-time clock, reading the fixtures.
+struct RealtimeAudio {
+    explicit RealtimeAudio(std::unique_ptr<SdlAudioBackend> backend) : audio(std::move(backend), config()) {}
+    Clock clock{Clock::Mode::RealTime};
+    Audio audio;
+
+  private:
+    Audio::Config config() {
+        Audio::Config c;
+        c.clock = &clock;
+        c.resolver = [](const std::string& n) { return fixture(n); };
+        return c;
+    }
+};
+
 TEST(SdlAudioBackend, DecodedLengthsMatchTheSilentBackend) {
     auto backend = openDummy();
     if (!backend) return;
@@ -39,11 +54,9 @@ TEST(SdlAudioBackend, DecodedLengthsMatchTheSilentBackend) {
 TEST(SdlAudioBackend, PlaysAnMP3ToItsEndAndCompletesOnTheGameThread) {
     auto backend = openDummy();
     if (!backend) return;
-    Clock clock(Clock::Mode::RealTime);
-    Audio::Config config;
-    config.clock = &clock;
-    config.resolver = [](const std::string& n) { return fixture(n); };
-    Audio audio(std::move(backend), config);
+    RealtimeAudio rig(std::move(backend));
+    Audio& audio = rig.audio;
+    Clock& clock = rig.clock;
     SoundId tone = audio.load("tone_400ms.mp3");
 
     std::thread::id gameThread = std::this_thread::get_id();
@@ -81,11 +94,8 @@ TEST(SdlAudioBackend, PlaysAnMP3ToItsEndAndCompletesOnTheGameThread) {
 TEST(SdlAudioBackend, StoppedPlaybackIsNotCompletedAndItsLateEndIsIgnored) {
     auto backend = openDummy();
     if (!backend) return;
-    Clock clock(Clock::Mode::RealTime);
-    Audio::Config config;
-    config.clock = &clock;
-    config.resolver = [](const std::string& n) { return fixture(n); };
-    Audio audio(std::move(backend), config);
+    RealtimeAudio rig(std::move(backend));
+    Audio& audio = rig.audio;
     SoundId tone = audio.load("tone_1000ms.mp3");
     std::vector<bool> first, second;
     PlayOptions o;
@@ -178,11 +188,9 @@ TEST(SdlAudioBackend, StreamedMusicLoopsWithoutAGapFollowsItsVolumeAndEnds) {
         SCOPED_TRACE(c.what);
         auto backend = openDummy(c.streamFromMs);
         if (!backend) return;
-        Clock clock(Clock::Mode::RealTime);
-        Audio::Config config;
-        config.clock = &clock;
-        config.resolver = [](const std::string& n) { return fixture(n); };
-        Audio audio(std::move(backend), config);
+        RealtimeAudio rig(std::move(backend));
+        Audio& audio = rig.audio;
+        Clock& clock = rig.clock;
         SoundId tone = audio.load("tone_400ms.mp3");
         MixCapture capture;
         Mix_SetPostMix(&MixCapture::take, &capture);
@@ -202,7 +210,10 @@ TEST(SdlAudioBackend, StreamedMusicLoopsWithoutAGapFollowsItsVolumeAndEnds) {
         // The channel's volume reaches it while it plays.
         audio.setVolume(0, 2);
         playFor(audio, clock, 150);  // what the device had buffered plays out
-        { std::lock_guard<std::mutex> lock(capture.mutex); capture.samples.clear(); }
+        {
+            std::lock_guard<std::mutex> lock(capture.mutex);
+            capture.samples.clear();
+        }
         playFor(audio, clock, 200);
         EXPECT_EQ(capture.loudSamples(), 0u) << "heard at volume 0";
         audio.stop(2);
