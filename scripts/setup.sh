@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
   libbox2d-dev nlohmann-json3-dev libcairo2-dev libmp3lame-dev libmpg123-dev
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libjpeg-dev python3
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev libjpeg-dev python3
   libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth libx11-dev libfontconfig-dev libthai-dev libfribidi-dev libharfbuzz-dev
   desktop-file-utils appstream man-db
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-comfortaa fonts-tlwg-loma-ttf

@@ -2,29 +2,81 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(CARWASH_HAVE_LIBPNG)
+#include <png.h>
+#endif
 
 #include <cstring>
 #include <fstream>
 
 namespace eng {
 
+namespace {
+
+#if defined(CARWASH_HAVE_LIBPNG)
+// PNGs go straight from the file into the pixels: one copy of the picture while it decodes, where
+// SDL_image's surface and its converted twin would make three (several decode at once on the loaders).
+std::shared_ptr<Pixels> decodePng(const std::string& path, std::string* error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    auto fail = [&] {
+        if (error) *error = image.message;
+        png_image_free(&image);
+        return nullptr;
+    };
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return fail();
+    image.format = PNG_FORMAT_RGBA;
+    auto px = std::make_shared<Pixels>();
+    px->width = static_cast<int>(image.width);
+    px->height = static_cast<int>(image.height);
+    px->rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px->rgba.data(), 0, nullptr)) return fail();
+    return px;
+}
+
+bool isPng(const std::string& path) {
+    unsigned char head[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(reinterpret_cast<char*>(head), 8) && png_sig_cmp(head, 0, 8) == 0;
+}
+#endif
+
+}  // namespace
+
 std::shared_ptr<Pixels> decodeImageFile(const std::string& path, std::string* error) {
+#if defined(CARWASH_HAVE_LIBPNG)
+    if (isPng(path)) return decodePng(path, error);
+#endif
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         if (error) *error = IMG_GetError();
         return nullptr;
     }
-    // ABGR8888 is R, G, B, A in memory order on little- and big-endian alike.
+    auto px = std::make_shared<Pixels>();
+    px->width = loaded->w;
+    px->height = loaded->h;
+    px->rgba.resize(static_cast<size_t>(loaded->w) * loaded->h * 4);
+    // ABGR8888 is R, G, B, A in memory order on little- and big-endian alike. A palette or a colour key
+    // needs a converted surface; anything else converts straight into the pixels.
+    const bool direct = !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded);
+    if (direct) {
+        SDL_LockSurface(loaded);
+        const int rc = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                         SDL_PIXELFORMAT_RGBA32, px->rgba.data(), loaded->w * 4);
+        SDL_UnlockSurface(loaded);
+        SDL_FreeSurface(loaded);
+        if (rc != 0) {
+            if (error) *error = SDL_GetError();
+            return nullptr;
+        }
+        return px;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    auto px = std::make_shared<Pixels>();
-    px->width = rgba->w;
-    px->height = rgba->h;
-    px->rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y)

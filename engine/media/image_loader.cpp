@@ -124,7 +124,7 @@ void ImageLoader::clear() {
 void ImageLoader::loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && readyBytes_ < readyCap_); });
+        changed_.wait(lock, [this] { return stopping_ || (!queue_.empty() && readyBytes_ + decodingBytes_ < readyCap_); });
         if (stopping_) return;
         const std::string key = std::move(queue_.front());
         queue_.pop_front();
@@ -132,9 +132,16 @@ void ImageLoader::loop() {
         if (it == jobs_.end() || it->second->state != State::Queued) continue;  // taken or cancelled
         std::shared_ptr<Job> job = it->second;
         job->state = State::Decoding;
+        // What the decode will hold, from the header (read under the lock, so that the next thread's
+        // check sees it): a picture under way weighs as much as one waiting.
+        size_t underWay = 0;
+        if (job->forTexture)
+            if (auto wh = imageFileSize(job->path)) underWay = size_t(wh->first) * size_t(wh->second) * 4;
+        decodingBytes_ += underWay;
         lock.unlock();
         decode(*job);
         lock.lock();
+        decodingBytes_ -= underWay;
         job->state = State::Done;
         if (auto now = jobs_.find(key); now != jobs_.end() && now->second == job) readyBytes_ += bytesOf(*job);
         changed_.notify_all();

@@ -15,8 +15,8 @@ namespace eng {
 // Decodes image files on threads of its own (a few, leaving a core to the game) into pixels ready for a texture (premultiplied by alpha),
 // so that pictures a scene will show are decoded before they are first drawn. Results are handed out
 // once and not kept. Decoding stays only a little ahead of the uploads: while the results waiting to be
-// taken hold readyCapBytes or more, no new decode starts (a scene asks for all its pictures at once, and
-// they would otherwise sit decoded beside the textures made from them).
+// taken and the decodes under way hold readyCapBytes or more, no new decode starts (a scene asks for all
+// its pictures at once, and they would otherwise sit decoded beside the textures made from them).
 class ImageLoader {
 public:
     static constexpr size_t kReadyCapBytes = size_t(8) << 20;
@@ -74,6 +74,7 @@ private:
     bool stopping_ = false;
     const size_t readyCap_;
     size_t readyBytes_ = 0;  // pixels of Done jobs still in jobs_
+    size_t decodingBytes_ = 0;  // pixels the decodes under way will hold, by their files' headers
     std::vector<std::thread> threads_;  // started by the first request
 };
 

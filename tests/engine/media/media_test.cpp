@@ -3,11 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include "engine/core/log.h"
 #include "engine/media/image_file.h"
@@ -59,6 +61,69 @@ TEST_F(MediaFixture, PngRoundTripKeepsEveryChannel) {
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
     EXPECT_EQ(back->rgba, p.rgba);
+}
+
+// Every kind of PNG comes out as straight RGBA, whatever its file stores; a file cut short gives the reason.
+TEST_F(MediaFixture, PngsOfEveryColourTypeDecodeToRgba) {
+    // Two pixels: what the file stores for each, and the RGBA it must give.
+    struct Case {
+        const char* what;
+        png_uint_32 format;
+        std::vector<uint8_t> stored, colormap, rgba;
+    };
+    const Case cases[] = {
+        {"grey", PNG_FORMAT_GRAY, {0, 200}, {}, {0, 0, 0, 255, 200, 200, 200, 255}},
+        {"grey and alpha", PNG_FORMAT_GA, {90, 0, 255, 128}, {}, {90, 90, 90, 0, 255, 255, 255, 128}},
+        {"colour", PNG_FORMAT_RGB, {1, 2, 3, 250, 120, 7}, {}, {1, 2, 3, 255, 250, 120, 7, 255}},
+        {"palette with alpha", PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP, {1, 0},
+         {10, 20, 30, 255, 200, 100, 50, 64}, {200, 100, 50, 64, 10, 20, 30, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 2;
+        image.height = 1;
+        image.format = c.format;
+        image.colormap_entries = png_uint_32(c.colormap.size() / 4);
+        const std::string path = (root / "built/images/kind.png").string();
+        ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, c.stored.data(), 0,
+                                            c.colormap.empty() ? nullptr : c.colormap.data()))
+            << image.message;
+        std::string error;
+        auto px = decodeImageFile(path, &error);
+        ASSERT_TRUE(px) << error;
+        EXPECT_EQ(px->width, 2);
+        EXPECT_EQ(px->height, 1);
+        EXPECT_EQ(px->rgba, c.rgba);
+    }
+    put("built/images/whole.png", solid(64, 64, 1, 2, 3));
+    std::string bytes;
+    {
+        std::ifstream in(root / "built/images/whole.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(root / "built/images/cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::string error;
+    EXPECT_FALSE(decodeImageFile((root / "built/images/cut.png").string(), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+// A JPEG has no alpha: it comes out opaque.
+TEST_F(MediaFixture, JpegDecodesOpaque) {
+    Pixels j = solid(8, 8, 90, 10, 200);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(j.rgba.data(), 8, 8, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surf);
+    ASSERT_EQ(IMG_SaveJPG(surf, (root / "built/images/photo.jpg").string().c_str(), 95), 0);
+    SDL_FreeSurface(surf);
+    auto px = decodeImageFile((root / "built/images/photo.jpg").string());
+    ASSERT_TRUE(px);
+    ASSERT_EQ(px->rgba.size(), 8u * 8 * 4);
+    for (size_t i = 0; i < px->rgba.size(); i += 4) {
+        EXPECT_NEAR(px->rgba[i], 90, 6);
+        EXPECT_NEAR(px->rgba[i + 2], 200, 6);
+        EXPECT_EQ(px->rgba[i + 3], 255);
+    }
 }
 
 TEST_F(MediaFixture, AssetsFolderIsSearchedFirst) {
@@ -263,8 +328,8 @@ TEST_F(MediaFixture, PixelsAskedForAheadComeAsADirectReadGivesThem) {
     EXPECT_TRUE(console.empty());
 }
 
-// A scene asks for all its pictures at once: the loader decodes only while few results wait to be taken,
-// and every one still comes out whole, in the background or when taken.
+// A scene asks for all its pictures at once: the loader decodes only while few results wait to be taken or
+// are under way, and every one still comes out whole, in the background or when taken.
 TEST_F(MediaFixture, LoaderStaysALittleAheadOfWhatIsTaken) {
     const int n = 10;
     auto key = [](int i) { return "images/p" + std::to_string(i) + ".png"; };
@@ -288,10 +353,11 @@ TEST_F(MediaFixture, LoaderStaysALittleAheadOfWhatIsTaken) {
         ImageLoader loader(cap);
         for (int i = 0; i < n; ++i) loader.request(key(i), (root / "built" / key(i)).string());
         const int done = settle(loader, 1);
-        // A decode starts only below the cap, and each loader thread (at most 3) may finish one past it.
+        // A decode starts only while what waits and what is under way stay below the cap: the last one
+        // started may end past it, no other.
         const int ahead = int((cap + one - 1) / one);
         EXPECT_GE(done, std::min(n, ahead));
-        EXPECT_LE(done, std::min(n, ahead + 2));
+        EXPECT_LE(done, std::min(n, ahead));
         EXPECT_EQ(loader.readyBytes(), size_t(done) * one);
         // Taking a decoded one makes room for the next; a cancelled one no longer counts either: the loader
         // fills up to its cap again from what is still asked for.
