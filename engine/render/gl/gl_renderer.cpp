@@ -261,6 +261,10 @@ struct GlRenderer::Impl : RunObserver {
         bool incomplete = false;
     } probed, firstShown;  // the last probe's; the last probe of what shows, before the first picture
     bool probing = false, probeUrgent = false;
+    // A probe under a cover also takes what is hidden or beside the target as about to show (a back
+    // button, a hint, a strip scrolled away, bubbles rising from below). The probe before the first picture
+    // does not: that picture would wait for them.
+    bool probeAll = false;
     // Goes through part of the root as a draw would, drawing nothing and uploading nothing, and queues the
     // first draws of the states it meets.
     ProbeResult probe(Group& root, const Ctx& c, size_t from, size_t to, bool urgent);
@@ -404,7 +408,7 @@ bool GlRenderer::Impl::applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c)
 }
 
 void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
-    if (!o.isVisible) return;
+    if (!o.isVisible && !probeAll) return;
     float a = parent.alpha * o.alpha;
     if (probing) {
         // A probe takes a scene as it shows when the cover goes: not fading in or out (groups at full
@@ -448,7 +452,7 @@ void GlRenderer::Impl::visitWithContext(DisplayObject& o, const Ctx& parent, con
         r.y0 = std::max(r.y0, static_cast<int>(std::lround(box.yMin)));
         r.x1 = std::min(r.x1, static_cast<int>(std::lround(box.xMax)));
         r.y1 = std::min(r.y1, static_cast<int>(std::lround(box.yMax)));
-        if (r.empty()) return;
+        if (r.empty() && !probeAll) return;
     }
     if (k == Kind::Group || k == Kind::Container) {
         visitChildren(static_cast<Group&>(o).children(), 0, local);
@@ -513,7 +517,7 @@ void GlRenderer::Impl::releaseAsleep(Group& root) {
 // Whether an object of the root hides the whole target: an opaque image, drawn plainly, whose quad holds
 // every corner of the target (the curtain while it is closed).
 bool GlRenderer::Impl::covers(const DisplayObject& o, const Mat2D& parentM) {
-    if (o.kind() != Kind::Image || o.alpha < 1 || o.mask || o.filter.kind != FilterKind::None ||
+    if (o.kind() != Kind::Image || !o.isVisible || o.alpha < 1 || o.mask || o.filter.kind != FilterKind::None ||
         o.blendMode != BlendMode::Normal)
         return false;
     const auto& img = static_cast<const Image&>(o);
@@ -708,12 +712,15 @@ void GlRenderer::Impl::run(const BatchState& s, int features) {
     else warmQueue.push_back({key, s, features});
 }
 
-GlRenderer::Impl::ProbeResult GlRenderer::Impl::probe(Group& root, const Ctx& c, size_t from, size_t to,
-                                                      bool urgent) {
+GlRenderer::Impl::ProbeResult GlRenderer::Impl::probe(Group& root, const Ctx& rootCtx, size_t from,
+                                                      size_t to, bool urgent) {
     const int64_t t0 = threadCpuUs();
     probed = {};
     probing = true;
     probeUrgent = urgent;
+    probeAll = !urgent;
+    Ctx c = rootCtx;
+    if (probeAll) c.clipBox = {-1e9f, -1e9f, 1e9f, 1e9f};
     textures.setProbing(true);
     batch.setProbing(true);
     const double pixelsBefore = pixels;
@@ -728,7 +735,7 @@ GlRenderer::Impl::ProbeResult GlRenderer::Impl::probe(Group& root, const Ctx& c,
     batch.end();
     batch.setProbing(false);
     textures.setProbing(false);
-    probing = false;
+    probing = probeAll = false;
     pixels = pixelsBefore;
     last = LastState{};
     batch.begin(targetW, targetH);
@@ -946,7 +953,7 @@ bool GlRenderer::Impl::pointSprite(const Ctx& c, const Mat2D& m, const Bounds& b
     // A point whose centre is inside the viewport is rasterised whole and cut by the target's edges and the
     // scissor like a quad; the viewport's guard band keeps the centres of sprites over an edge inside it.
     const float guard = static_cast<float>(gl::Batcher::kGuardPx);
-    if (!(ctr.x >= -guard && ctr.y >= -guard && ctr.x < static_cast<float>(targetW) + guard &&
+    if (!probeAll && !(ctr.x >= -guard && ctr.y >= -guard && ctr.x < static_cast<float>(targetW) + guard &&
           ctr.y < static_cast<float>(targetH) + guard))
         return false;
     const Bounds pb{ctr.x - w / 2, ctr.y - h / 2, ctr.x + w / 2, ctr.y + h / 2};
@@ -966,8 +973,9 @@ bool GlRenderer::Impl::pointSprite(const Ctx& c, const Mat2D& m, const Bounds& b
 }
 
 void GlRenderer::Impl::drawText(Text& t, const Ctx& c, const Mat2D& m, float a) {
-    // Text draws with the plain programs; a probe does not make its textures.
-    if (probing || t.text.empty() || t.color.a <= 0) return;
+    // A probe makes the lines' textures too: their sizes decide the driver's state, and a line is
+    // cheaper to render ahead, under a cover, than in the frame it first shows.
+    if (t.text.empty() || t.color.a <= 0) return;
     const Bounds box = t.localBounds();
     const float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
     const int pxSize = std::max(1, static_cast<int>(std::lround(t.fontSize * pxScale)));

@@ -1,12 +1,15 @@
 // Textures uploaded a band of rows at a time hold what a whole upload holds; a running game's frames keep
 // their uploads within budget, hold the very first picture until it can be drawn cheaply (but not for
-// ever), and leave nothing of their warm-up draws in the picture.
+// ever), leave nothing of their warm-up draws in the picture, and make ready under a cover what comes after.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "engine/core/frame_phases.h"
 #include "engine/display/shapes.h"
+#include "engine/display/text.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/textures.h"
 #include "tests/engine/render/render_fixture.h"
@@ -209,6 +212,74 @@ TEST_F(Paced, WhatACoverHidesIsPreparedWithoutAnyOfItShowing) {
     const auto whole = draw();
     ASSERT_EQ(pacedFrame->rgba.size(), whole->rgba.size());
     EXPECT_TRUE(pacedFrame->rgba == whole->rgba) << "a paced frame differs from the whole picture";
+}
+
+TEST_F(Paced, WhatComesInAfterACoverGoesWasCompiledUnderIt) {
+    // Each case brings in, once the cover is gone, something drawn with a program of its own (greyscale,
+    // mask, tint): what shows then must not wait for a compile.
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>(Group&)> build;  // makes it under the cover; gives how it comes in
+    };
+    const Case cases[] = {
+        {"an image beside the target that moves in",
+         [](Group& g) {
+             auto o = g.make<Image>("fill.png", 100.0f, 60.0f);
+             o->filter = {FilterKind::Greyscale, 0};
+             o->x = -300;
+             o->y = 160;
+             return [o] { o->x = 240; };
+         }},
+        {"a hidden masked group that is shown",
+         [](Group& g) {
+             auto m = g.make<Group>();
+             m->setMask("mask.png");
+             m->x = m->y = 160;
+             m->make<Image>("fill.png", 32.0f, 32.0f);
+             m->isVisible = false;
+             return [m] { m->isVisible = true; };
+         }},
+        {"coloured text inside a container scrolled away",
+         [](Group& g) {
+             auto box = g.make<Container>(200.0f, 100.0f);
+             box->x = 900;
+             box->y = 160;
+             auto t = box->make<Text>("Wash!", "", 30);
+             t->color = {1, 0.2f, 0.2f, 1};
+             return [box] { box->x = 240; };
+         }},
+    };
+    slow.make("fill.png", 64, 64, [](int x, int y) { return std::array<int, 4>{x * 4, y * 4, 200, 255}; });
+    slow.make("mask.png", 32, 32, [](int x, int) { return std::array<int, 4>{x < 16 ? 255 : 0, 0, 0, 255}; });
+    slow.make("cover.png", 48, 32, [](int, int) { return std::array<int, 4>{250, 250, 250, 255}; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer = std::make_unique<GlRenderer>(window.get());
+        renderer->attach(stage, nullptr);
+        stage.root().removeAll();
+        auto cover = add<Image>("cover.png", 480, 320);
+        cover->x = 240;
+        cover->y = 160;
+        for (int i = 0; i < 3; ++i) paced();  // the cover shows before the scene comes
+        auto scene = std::make_shared<Group>();
+        stage.root().insertAt(0, scene);
+        auto comeIn = c.build(*scene);
+        for (int i = 0; i < 30; ++i) paced();
+        EXPECT_RGB_NEAR(at(240, 160), 250, 250, 250, 1);
+        cover->isVisible = false;
+        comeIn();
+        enableFramePhases(true);
+        takeFramePhases();
+        const auto shown = paced();
+        const int64_t compileUs = takeFramePhases()[static_cast<int>(FramePhase::Shader)];
+        enableFramePhases(false);
+        EXPECT_EQ(compileUs, 0) << "a program was compiled as it came in";
+        const auto whole = draw();
+        EXPECT_TRUE(shown->rgba == whole->rgba) << "a paced frame differs from the whole picture";
+        size_t lit = 0;
+        for (size_t i = 0; i < shown->rgba.size(); i += 4) lit += shown->rgba[i] + shown->rgba[i + 1] + shown->rgba[i + 2] > 0;
+        EXPECT_GT(lit, 100u) << "what came in does not show";
+    }
 }
 
 }  // namespace
