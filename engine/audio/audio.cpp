@@ -93,7 +93,7 @@ void Audio::unload(SoundId sound) {
         // Another handle of the same file (under another name) still holds it: the last one keeps it.
         bool held = false;
         for (const Sound& o : sounds_) held |= &o != &slot && o.used && o.backendId == slot.backendId;
-        if (!held && slot.bytes > kKeptSoundBytes) backend_->unload(slot.backendId);
+        if (!held && (slot.bytes > kKeptSoundBytes || slot.released)) backend_->unload(slot.backendId);
         else if (!held) keep(slot);
     }
     byName_.erase(slot.name);
@@ -118,6 +118,33 @@ void Audio::keep(const Sound& s) {
         keptBytes_ -= oldest->second.bytes;
         kept_.erase(oldest);
     }
+}
+
+void Audio::release(SoundId sound) {
+    const Sound* s = lookup(sound);
+    if (!s || !s->backendId) return;
+    for (Sound& o : sounds_)
+        if (o.used && o.backendId == s->backendId) o.released = true;
+    releaseIfSilent(s->backendId);
+}
+
+void Audio::releaseIfSilent(int backendId) {
+    for (int c = 1; c <= kChannels; ++c)
+        if (const Sound* on = at(c).active ? lookup(at(c).sound) : nullptr; on && on->backendId == backendId) return;
+    backend_->release(backendId);
+}
+
+void Audio::prepare(SoundId sound) {
+    const Sound* s = lookup(sound);
+    if (!s || !s->backendId) return;
+    for (Sound& o : sounds_)
+        if (o.used && o.backendId == s->backendId) o.released = false;
+    backend_->prepare(s->backendId);
+}
+
+bool Audio::ready(SoundId sound) const {
+    const Sound* s = lookup(sound);
+    return !s || !s->backendId || backend_->ready(s->backendId);
 }
 
 double Audio::lengthMs(SoundId sound) const {
@@ -192,10 +219,12 @@ int Audio::play(SoundId sound, PlayOptions options) {
 void Audio::finish(int channel, bool stopped) {
     Channel& ch = at(channel);
     if (!ch.active) return;
+    const Sound* was = lookup(ch.sound);
     ch.active = false;
     ch.paused = false;
     ch.token = 0;
     ch.sound = {};
+    if (was && was->released) releaseIfSilent(was->backendId);
     ch.endAtMs = std::numeric_limits<double>::infinity();
     if (config_.trace) config_.trace->write(stopped ? "sound.stop" : "sound.end", {{"channel", channel}});
     if (auto fn = std::move(ch.onComplete)) {

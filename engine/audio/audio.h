@@ -79,6 +79,13 @@ class Audio {
     static constexpr size_t kKeptSoundBytes = size_t(2) << 20;  // about 12 s of 44.1 kHz stereo
     size_t keptBytes() const { return keptBytes_; }
     double lengthMs(SoundId sound) const;
+    // For sounds few plays hear (a show's): release lets the decoded sound go while the handle stays, with
+    // its length, once no channel plays it (a playing one ends first); prepare has it decoded again in the
+    // background, and ready says once it is (true for a sound that was never let go). A sound played while
+    // not ready is decoded there and then. Every name of the same file shares this.
+    void release(SoundId sound);
+    void prepare(SoundId sound);
+    bool ready(SoundId sound) const;
 
     // Returns the channel, or 0 when the channel is busy (nothing starts), none is free or the sound is
     // unknown.
@@ -124,6 +131,7 @@ class Audio {
         int backendId = 0;
         double lengthMs = 0;
         size_t bytes = 0;
+        bool released = false;
     };
     // A decoded sound no handle holds, by file.
     struct Kept {
@@ -152,6 +160,8 @@ class Audio {
 
     const Sound* lookup(SoundId id) const;
     void keep(const Sound& s);
+    // Lets a released sound's decoded data go unless a channel still plays it.
+    void releaseIfSilent(int backendId);
     bool valid(int channel) const { return channel >= 1 && channel <= kChannels; }
     Channel& at(int channel) { return channels_[size_t(channel - 1)]; }
     const Channel& at(int channel) const { return channels_[size_t(channel - 1)]; }

@@ -30,6 +30,12 @@ class AudioBackend {
 
     virtual Loaded load(const std::string& path) = 0;
     virtual void unload(int id) = 0;
+    // A backend that decodes sounds whole may let one's decoded data go while its id stays (release;
+    // channels playing it stop), and decode it again in the background (prepare). ready: nothing is left
+    // to wait for before it plays. A sound played while released is decoded there and then.
+    virtual void release(int /*id*/) {}
+    virtual void prepare(int /*id*/) {}
+    virtual bool ready(int /*id*/) const { return true; }
     // loops: -1 for ever, n for n extra repeats; cutoffMs 0 for none. False if nothing could start.
     virtual bool play(int channel, int id, int loops, double cutoffMs, uint64_t token) = 0;
     virtual void stop(int channel) = 0;

@@ -71,6 +71,7 @@ public:
     using ReadyHook = std::function<bool(const DisplayObject& obj)>;
     void setTexturesReadyHook(ReadyHook h) { ready_ = std::move(h); }
     bool texturesReady(const DisplayObject& obj) const { return !ready_ || ready_(obj); }
+    bool makesTexturesReadyAhead() const { return bool(ready_); }
 
     // The part of a subtree that can show, in content units: hidden or fully transparent objects add
     // nothing, and containers and masks cut it. parentAlpha: the opacity of what lies above the object.

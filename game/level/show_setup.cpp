@@ -25,6 +25,9 @@ void Level::installShows() {
     s->show(15)->start = [s] { s->showkonfetti(); };
     if (aquarium) s->setPictures(13, {aquarium->fillwater, aquarium->fillwater1, aquarium->fillwater2, rig.dirtlayers[2]});
     s->setPictures(14, {rig.dirtlayers[3]});
+    s->setSounds(12, {"action12"});
+    s->setSounds(14, {"action14"});
+    s->setSounds(15, {"action15"});
 }
 
 void Level::installDragon() {
@@ -45,6 +48,7 @@ void Level::installDragon() {
     if (dragon && shows) {
         shows->show(11)->start = [d = dragon] { d->moveDragon(); };
         shows->setPictures(11, {al_gfx.Dragon_dirt1});
+        shows->setSounds(11, {"action11", "firebreath"});
     }
 }
 

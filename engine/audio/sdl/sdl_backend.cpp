@@ -27,7 +27,8 @@ namespace eng {
 // one music stream, which the channel playing it holds; the loader only opens the file.
 struct SdlAudioBackend::Impl {
     double streamFromMs = kStreamFromMs;
-    enum class State { Queued, Decoding, Ready, Failed, Freed };
+    // Released: let go by release(), decoded again by prepare() or when played.
+    enum class State { Queued, Decoding, Ready, Failed, Freed, Released };
     // A slot's sound, decoded or opened.
     struct Sound {
         Mix_Chunk* chunk = nullptr;
@@ -41,6 +42,7 @@ struct SdlAudioBackend::Impl {
     struct Slot {
         State state = State::Queued;
         bool freeWhenDone = false;  // unloaded while the loader decodes it
+        bool releaseWhenDone = false;  // released while the loader decodes it
         std::string path;
         bool streamed = false;
         Sound sound;
@@ -75,8 +77,9 @@ struct SdlAudioBackend::Impl {
 
 void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int id, Sound sound) {
     Slot& s = slots[size_t(id - 1)];
-    if (s.freeWhenDone) {
-        s.state = State::Freed;
+    if (s.freeWhenDone || s.releaseWhenDone) {
+        s.state = s.freeWhenDone ? State::Freed : State::Released;
+        s.releaseWhenDone = false;
         lock.unlock();
         sound.free();
         lock.lock();
@@ -121,7 +124,8 @@ SdlAudioBackend::Impl::Sound SdlAudioBackend::Impl::ready(int id) {
     if (id < 1 || size_t(id) > slots.size()) return {};
     Slot& s = slots[size_t(id - 1)];
     PhaseTimer timer(FramePhase::Audio);  // a sound played before the loader came to it
-    if (s.state == State::Queued) decode(lock, id);
+    s.releaseWhenDone = false;  // wanted now
+    if (s.state == State::Queued || s.state == State::Released) decode(lock, id);
     changed.wait(lock, [&] { return slots[size_t(id - 1)].state != State::Decoding; });
     const Slot& now = slots[size_t(id - 1)];
     if (now.state != State::Ready) return {};
@@ -281,8 +285,47 @@ void SdlAudioBackend::unload(int id) {
             break;
         }
         case Impl::State::Failed:
+        case Impl::State::Released:
         case Impl::State::Freed: s.state = Impl::State::Freed; break;
     }
+}
+
+void SdlAudioBackend::release(int id) {
+    if (!kThreads) return;  // without a loader thread it would be decoded again on the game's thread
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    if (id < 1 || size_t(id) > impl_->slots.size()) return;
+    Impl::Slot& s = impl_->slots[size_t(id - 1)];
+    switch (s.state) {
+        case Impl::State::Queued: s.state = Impl::State::Released; break;
+        case Impl::State::Decoding: s.releaseWhenDone = true; break;
+        case Impl::State::Ready: {
+            Impl::Sound sound = std::exchange(s.sound, {});
+            s.state = Impl::State::Released;
+            lock.unlock();
+            if (sound.music && sound.music == impl_->musicPlaying) impl_->haltMusic();
+            sound.free();
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlAudioBackend::prepare(int id) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (id < 1 || size_t(id) > impl_->slots.size()) return;
+    Impl::Slot& s = impl_->slots[size_t(id - 1)];
+    s.releaseWhenDone = false;
+    if (s.state != Impl::State::Released) return;
+    s.state = Impl::State::Queued;
+    impl_->queue.push_back(id);
+    impl_->changed.notify_all();
+}
+
+bool SdlAudioBackend::ready(int id) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (id < 1 || size_t(id) > impl_->slots.size()) return true;
+    const Impl::State st = impl_->slots[size_t(id - 1)].state;
+    return st != Impl::State::Queued && st != Impl::State::Decoding && st != Impl::State::Released;
 }
 
 bool SdlAudioBackend::play(int channel, int id, int loops, double cutoffMs, uint64_t token) {

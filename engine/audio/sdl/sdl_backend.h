@@ -22,6 +22,9 @@ class SdlAudioBackend : public AudioBackend {
     bool reportsEnds() const override { return true; }
     Loaded load(const std::string& path) override;
     void unload(int id) override;
+    void release(int id) override;
+    void prepare(int id) override;
+    bool ready(int id) const override;
     bool play(int channel, int id, int loops, double cutoffMs, uint64_t token) override;
     void stop(int channel) override;
     void pause(int channel) override;

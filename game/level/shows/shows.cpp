@@ -81,7 +81,17 @@ void Shows::launch(int n) {
     }
     for (auto& p : s->pictures)
         if (auto o = p.lock()) o->setKeepsHiddenTextures(true);
+    for (eng::SoundId id : s->sounds) stage.h.audio.prepare(id);
     startWhenReady(*s);
+}
+
+void Shows::setSounds(int saNumber, const std::vector<std::string>& keys) {
+    Show* s = show(saNumber);
+    if (!s) return;
+    s->sounds.clear();
+    for (const std::string& k : keys)
+        if (auto it = stage.al_sounds.find(k); it != stage.al_sounds.end()) s->sounds.push_back(it->second);
+    for (eng::SoundId id : s->sounds) stage.h.audio.release(id);
 }
 
 void Shows::setPictures(int saNumber, std::vector<eng::Ref<eng::DisplayObject>> pictures) {
@@ -93,10 +103,15 @@ void Shows::setPictures(int saNumber, std::vector<eng::Ref<eng::DisplayObject>> 
 }
 
 void Shows::startWhenReady(Show& s) {
-    eng::whenTexturesReady(stage.h.engine.stage, scope_, stage.h.engine.clock, s.pictures, kPicturesWaitMs,
-                           [this, &s] {
+    auto soundsReady = [this, &s] {
+        for (eng::SoundId id : s.sounds)
+            if (!stage.h.audio.ready(id)) return false;
+        return true;
+    };
+    eng::whenTexturesReady(stage.h.engine.stage, scope_, stage.h.engine.clock, s.pictures, soundsReady,
+                           kPicturesWaitMs, [this, &s] {
                                s.start();
-                               if (!s.pictures.empty()) releaseWhenOver(s);
+                               if (!s.pictures.empty() || !s.sounds.empty()) releaseWhenOver(s);
                            });
 }
 
@@ -106,6 +121,7 @@ void Shows::releaseWhenOver(Show& s) {
         if (stage.h.SpecialActionActive) return releaseWhenOver(s);
         for (auto& p : s.pictures)
             if (auto o = p.lock()) o->setKeepsHiddenTextures(false);
+        for (eng::SoundId id : s.sounds) stage.h.audio.release(id);  // each goes once it is silent
     });
 }
 

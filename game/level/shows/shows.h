@@ -2,8 +2,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/display/shapes.h"
 #include "engine/display/sprite.h"
@@ -68,16 +70,21 @@ public:
     // Its big pictures (what most plays never see: the aquarium's water, the oil on the car) are not
     // kept while the show waits for its button; the launch asks for them and starts the show once they
     // are ready, and lets them go again when it has ended (they stay while they show).
+    // Its own sounds (not the launch sound, which plays at the tap) are let go the same way: decoded again
+    // for the launch, which waits for them too, and let go once the show has ended and they are silent.
     struct Show {
         ShowDef def;
         std::function<void()> start;
         std::vector<eng::Ref<eng::DisplayObject>> pictures;
+        std::vector<eng::SoundId> sounds;
     };
     std::array<Show, kShowDefs.size()> table;
     // The show of button saNumber; null for a button that starts no show.
     Show* show(int saNumber);
     // Gives the show of button saNumber its big pictures (see Show), which from now on are not kept hidden.
     void setPictures(int saNumber, std::vector<eng::Ref<eng::DisplayObject>> pictures);
+    // Gives the show of button saNumber its own sounds (keys of the level's sounds), which are let go now.
+    void setSounds(int saNumber, const std::vector<std::string>& keys);
     // Longest wait for a show's pictures before it starts anyway (then drawn as they come).
     static constexpr double kPicturesWaitMs = 1000;
 

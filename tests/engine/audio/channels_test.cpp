@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -424,6 +426,53 @@ TEST(AudioChannels, ASoundIsDecodedOnceAcrossUnloadsAndTheLongestUnusedGoesPastT
     audio.load("tone_1000ms.mp3");
     EXPECT_EQ(std::count(b.decoded.begin(), b.decoded.end(), "tone_1000ms.mp3"), 2);
     EXPECT_EQ(std::count(b.decoded.begin(), b.decoded.end(), "tone_750ms.ogg"), 1);
+}
+
+// The silent backend, noting which sounds are let go (released and not prepared since) and how many freed.
+struct ReleasingBackend : CountingBackend {
+    std::set<int> released;
+    void release(int id) override { released.insert(id); }
+    void prepare(int id) override { released.erase(id); }
+    bool ready(int id) const override { return !released.count(id); }
+};
+
+// A show's sound is let go while the level waits for its button: not while it plays, back for the show,
+// and freed (not kept) when the level goes.
+TEST(AudioChannels, AReleasedSoundGoesOnceSilentComesBackWhenPreparedAndIsNotKept) {
+    Clock clock{Clock::Mode::FixedStep};
+    auto owned = std::make_unique<ReleasingBackend>();
+    ReleasingBackend& b = *owned;
+    Audio audio(std::move(owned), {.clock = &clock, .resolver = [](const std::string& n) { return fixture(n); }});
+    SoundId a = audio.load("tone_1000ms.mp3"), twin = audio.load("tone_1000ms.mp3"), other = audio.load("tone_750ms.ogg");
+    EXPECT_TRUE(audio.ready(a));
+    ASSERT_EQ(audio.play(a, {.channel = 3}), 3);
+    audio.release(a);
+    EXPECT_TRUE(b.released.empty()) << "let go while it plays";
+    EXPECT_TRUE(audio.isPlaying(3));
+    while (audio.isActive(3)) {
+        clock.advance();
+        audio.update();
+    }
+    EXPECT_EQ(b.released.size(), 1u);
+    EXPECT_FALSE(audio.ready(twin)) << "the same file under another handle";
+    EXPECT_TRUE(audio.ready(other));
+    EXPECT_NEAR(audio.lengthMs(a), 1000, 30) << "the handle keeps its length";
+
+    audio.prepare(a);
+    EXPECT_TRUE(b.released.empty());
+    EXPECT_TRUE(audio.ready(a));
+    // Stopped: let go at once.
+    audio.play(a, {.channel = 4});
+    audio.release(a);
+    audio.stop(4);
+    EXPECT_EQ(b.released.size(), 1u);
+
+    audio.unload(twin);
+    audio.unload(a);
+    EXPECT_EQ(b.freed, 1);
+    EXPECT_EQ(audio.keptBytes(), 0u);
+    audio.load("tone_1000ms.mp3");
+    EXPECT_EQ(std::count(b.decoded.begin(), b.decoded.end(), "tone_1000ms.mp3"), 2);
 }
 
 }  // namespace

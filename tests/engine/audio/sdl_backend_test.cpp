@@ -134,6 +134,40 @@ TEST(SdlAudioBackend, SoundsUnloadedBeforeDuringOrAfterTheirDecodeGoCleanly) {
     // The rest (queued, decoding or decoded) go with the backend; the sanitizer build sees any leak.
 }
 
+// A released sound is decoded again by prepare, or by a play that comes first; one let go while its
+// decode is queued or under way stays let go.
+TEST(SdlAudioBackend, AReleasedSoundIsDecodedAgainWhenPreparedOrPlayed) {
+    auto backend = openDummy(1e9);
+    if (!backend) return;
+    auto readyWithin5s = [&](int id) {
+        for (int i = 0; i < 1000 && !backend->ready(id); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return backend->ready(id);
+    };
+    const int tone = backend->load(fixture("tone_400ms.mp3")).id;
+    ASSERT_TRUE(readyWithin5s(tone));
+    backend->release(tone);
+    EXPECT_FALSE(backend->ready(tone));
+    backend->prepare(tone);
+    EXPECT_TRUE(readyWithin5s(tone));
+    backend->release(tone);
+    EXPECT_TRUE(backend->play(1, tone, 0, 0, 1));
+    EXPECT_TRUE(backend->ready(tone));
+    backend->stop(1);
+
+    const std::string wav = ::testing::TempDir() + "/sdl_backend_release.wav";
+    writeWav(wav, 44100, 2, 44100 * 20);
+    const int first = backend->load(wav).id, second = backend->load(wav).id;
+    backend->release(first);  // being decoded, or about to be
+    backend->release(second);  // queued behind it
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(backend->ready(first));
+    EXPECT_FALSE(backend->ready(second));
+    backend->prepare(second);
+    EXPECT_TRUE(readyWithin5s(second));
+    EXPECT_FALSE(backend->ready(first));
+    EXPECT_TRUE(backend->play(2, first, 0, 0, 2));
+}
+
 // What the device was sent, as mono samples (the left of each pair), from SDL_mixer's final mix.
 struct MixCapture {
     std::mutex mutex;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,29 @@ namespace cw::test {
 // font and the star file are recorded.
 struct LevelFixture : ::testing::Test {
     eng::Engine engine{eng::Clock::Mode::FixedStep, 7};
-    eng::Audio audio{std::make_unique<eng::SilentAudioBackend>(), {.clock = &engine.clock}};
+    // The silent backend, noting the sounds let go (Audio::release) and, while holdDecodes is on, those
+    // prepared whose decode has not come yet.
+    struct Backend : eng::SilentAudioBackend {
+        std::set<int> released, decoding;
+        bool holdDecodes = false;
+        void release(int id) override { released.insert(id); }
+        void prepare(int id) override {
+            if (released.erase(id) && holdDecodes) decoding.insert(id);
+        }
+        bool ready(int id) const override { return !released.count(id) && !decoding.count(id); }
+    };
+    Backend* backend = nullptr;
+    // Set before build() for the level's real sound files (lengths from their headers); off, every sound
+    // is missing and silent.
+    bool realSounds = false;
+    eng::Audio audio{[this] {
+                         auto b = std::make_unique<Backend>();
+                         backend = b.get();
+                         return b;
+                     }(),
+                     {.clock = &engine.clock, .resolver = [this](const std::string& n) {
+                          return realSounds ? std::string(CARWASH_ASSET_DIR) + "/" + n : n;
+                      }}};
     int musicon = 1, starcounter = 10, buttonsactive = 0, objectnumber = 1, lastlevel = 1;
     std::string nextscene = "levels.level1", returnTo = "nil";
     bool SpecialActionActive = false, calledbybutton = false;

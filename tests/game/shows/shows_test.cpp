@@ -355,6 +355,39 @@ TEST_F(ShowsTest, AShowStartsOnceItsBigPicturesAreReadyAndLetsThemGoWhenOver) {
     engine.stage.setTexturesReadyHook(nullptr);
 }
 
+// A show's own sounds are let go while the level waits for its button (the launch sound and the tools'
+// stay): the launch has them decoded again and starts once they are ready, and they go again once the
+// show is over.
+TEST_F(ShowsTest, AShowsOwnSoundsAreDecodedForItsLaunchAndLetGoWhenOver) {
+    realSounds = true;
+    ready();
+    engine.stage.setTexturesReadyHook([](const eng::DisplayObject&) { return true; });  // a stage drawing ahead
+    auto sound = [&](const char* key) { return level->stage.al_sounds.at(key); };
+    const std::pair<int, std::vector<const char*>> shows[] = {
+        {11, {"action11", "firebreath"}}, {12, {"action12"}}, {14, {"action14"}}, {15, {"action15"}}};
+    for (const char* kept : {"action13", "action2", "action9", "click"}) EXPECT_TRUE(audio.ready(sound(kept))) << kept;
+    backend->holdDecodes = true;
+    for (const auto& [button, keys] : shows) {
+        SCOPED_TRACE(button);
+        if (!sp().show(button)->start) continue;  // the dragon, where it does not load
+        for (const char* k : keys) EXPECT_FALSE(audio.ready(sound(k))) << k << " kept while waiting";
+        int started = 0;
+        sp().show(button)->start = [&] { ++started; };
+        setStars(Shows::price(button));
+        press(button);
+        runFor(100);
+        EXPECT_EQ(started, 0) << "started before its sounds were decoded";
+        backend->decoding.clear();
+        runFor(50);
+        EXPECT_EQ(started, 1);
+        for (const char* k : keys) EXPECT_TRUE(audio.ready(sound(k))) << k;
+        SpecialActionActive = false;  // the show is over
+        runFor(300);
+        for (const char* k : keys) EXPECT_FALSE(audio.ready(sound(k))) << k << " kept after the show";
+    }
+    engine.stage.setTexturesReadyHook(nullptr);
+}
+
 // The layers only one tool brings up keep their pictures while that tool is in hand, and only then.
 TEST_F(ShowsTest, ToolPicturesAreKeptWhileTheirToolIsInHand) {
     ready();
