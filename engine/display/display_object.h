@@ -25,20 +25,6 @@ public:
 
     Kind kind() const { return kind_; }
 
-    // Transform and look. Angles in degrees (clockwise on screen); anchors in 0..1 of the object's box.
-    float x = 0, y = 0;
-    float xScale = 1, yScale = 1;
-    float rotation = 0;
-    float alpha = 1;
-    float anchorX = 0.5f, anchorY = 0.5f;
-    bool isVisible = true;
-    // Hit even while hidden or transparent (a touch catcher that draws nothing).
-    bool isHitTestable = false;
-    bool isHitTestMasked = true;
-    BlendMode blendMode = BlendMode::Normal;
-    Filter filter;
-    std::unique_ptr<Mask> mask;
-
     std::string name;
 
     // Whether the pictures of this object and of everything in it are decoded ahead and kept as textures
@@ -96,11 +82,28 @@ protected:
     void markRemoved();
 
 private:
-    Kind kind_;
     bool keepsHiddenTextures_ = true;
-    Group* parent_ = nullptr;
     bool removed_ = false;
+    Group* parent_ = nullptr;
     AliveToken alive_ = makeAliveToken();
+    // What a draw reads of every object comes last, next to what a shape adds: a crowd of sprites then
+    // costs each frame a few cache lines an object, and moving one touches a single line.
+    Kind kind_;
+
+public:
+    // Transform and look. Angles in degrees (clockwise on screen); anchors in 0..1 of the object's box.
+    float x = 0, y = 0;
+    float xScale = 1, yScale = 1;
+    float rotation = 0;
+    float alpha = 1;
+    float anchorX = 0.5f, anchorY = 0.5f;
+    bool isVisible = true;
+    // Hit even while hidden or transparent (a touch catcher that draws nothing).
+    bool isHitTestable = false;
+    bool isHitTestMasked = true;
+    BlendMode blendMode = BlendMode::Normal;
+    Filter filter;
+    std::unique_ptr<Mask> mask;
 };
 
 // A weak reference to a display object. Reads as null once the object is removed. `->` on a null

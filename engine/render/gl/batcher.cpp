@@ -9,7 +9,7 @@ namespace eng::gl {
 Batcher::Batcher() {
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    verts_.reserve(kMaxVerts);
+    verts_.reset(new Vertex[kMaxVerts]);  // left unset: only what a run writes is read
     idx_.reserve(kMaxIndices);
 }
 
@@ -21,7 +21,7 @@ Batcher::~Batcher() {
 void Batcher::begin(int w, int h) {
     w_ = w;
     h_ = h;
-    verts_.clear();
+    nverts_ = 0;
     idx_.clear();
     state_ = BatchState{};
     state_.texture = static_cast<GLuint>(-1);  // forces the first run to set everything
@@ -70,22 +70,22 @@ void Batcher::apply(const Program& p) {
 
 void Batcher::flush() {
     const bool points = (state_.features & kPoint) != 0;
-    if (points ? verts_.empty() : idx_.empty()) {
-        verts_.clear();
+    if (points ? nverts_ == 0 : idx_.empty()) {
+        nverts_ = 0;
         tinted_ = false;
         return;
     }
     const int features = state_.features | (tinted_ ? kTint : 0);
     if (observer_) observer_->run(state_, features);
     if (probing_) {
-        verts_.clear();
+        nverts_ = 0;
         idx_.clear();
         tinted_ = false;
         return;
     }
     const int64_t t0 = threadCpuUs();
     apply(programs_.get(features));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nverts_ * sizeof(Vertex)), verts_.get(),
                  GL_STREAM_DRAW);
     if (!points)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx_.size() * sizeof(uint16_t)), idx_.data(),
@@ -94,12 +94,12 @@ void Batcher::flush() {
     glVertexAttribPointer(kUV, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-    if (points) glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(verts_.size()));
+    if (points) glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(nverts_));
     else glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx_.size()), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
-    if (verts_.size() >= kEarlyFlushVerts) glFlush();
+    if (nverts_ >= kEarlyFlushVerts) glFlush();
     glCpuUs_ += threadCpuUs() - t0;
-    verts_.clear();
+    nverts_ = 0;
     idx_.clear();
     tinted_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/render/gl/shaders.h"
@@ -62,19 +63,19 @@ public:
     const BatchState& state() const { return state_; }
     // Room for nv vertices; returns the index of the first, flushing when the run is full.
     uint16_t reserve(size_t nv, size_t ni) {
-        if (verts_.size() + nv > kMaxVerts || idx_.size() + ni > kMaxIndices) flush();
-        return static_cast<uint16_t>(verts_.size());
+        if (nverts_ + nv > kMaxVerts || idx_.size() + ni > kMaxIndices) flush();
+        return static_cast<uint16_t>(nverts_);
     }
     void vertex(const Vertex& v) {
         tinted_ |= v.rgba != 0xFFFFFFFFu;
-        verts_.push_back(v);
+        verts_[nverts_++] = v;
     }
     void index(uint16_t i) { idx_.push_back(i); }
     // One point sprite (state must carry kPoint): centre in target pixels, side in pixels.
     void point(float x, float y, float sidePx, uint32_t rgba) {
-        if (verts_.size() + 1 > kMaxPoints) flush();
+        if (nverts_ >= kMaxPoints) flush();
         tinted_ |= rgba != 0xFFFFFFFFu;
-        verts_.push_back({x, y, sidePx, 0, rgba});
+        verts_[nverts_++] = {x, y, sidePx, 0, rgba};
     }
     // Two triangles over four vertices reserved at base (corners in order around the quad).
     void quadIndices(uint16_t base) {
@@ -104,7 +105,9 @@ private:
     void apply(const Program& p);
     Programs programs_;
     GLuint vbo_ = 0, ibo_ = 0;
-    std::vector<Vertex> verts_;
+    // A fixed array and a count: a sprite's vertex is one store and an increment, with no capacity test.
+    std::unique_ptr<Vertex[]> verts_;
+    size_t nverts_ = 0;
     std::vector<uint16_t> idx_;
     BatchState state_;
     int w_ = 1, h_ = 1;

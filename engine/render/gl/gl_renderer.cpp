@@ -296,22 +296,26 @@ struct GlRenderer::Impl : RunObserver {
     // What the children of one group share on the short way to points, read once for the group.
     struct PointRun {
         PointRun(const Ctx& c, float w, float h)
-            : ctx(c), m(c.m), clip(c.clipBox), clipShows(!c.clipBox.empty()), alpha(c.alpha),
+            : ctx(c), m(c.m), clip(c.clipBox), alpha(c.alpha),
               guard{-static_cast<float>(Batcher::kGuardPx), -static_cast<float>(Batcher::kGuardPx),
                     w + static_cast<float>(Batcher::kGuardPx), h + static_cast<float>(Batcher::kGuardPx)} {}
         const Ctx& ctx;
         const Mat2D m;
         const Bounds clip;
-        const bool clipShows;
         const float alpha;
         const Bounds guard;  // where a point's centre must lie (the viewport's guard band)
         const Texture* tex = nullptr;  // and the batch's state version when it was last set
         uint64_t version = 0;
-        Color color{-1, -1, -1, -1};  // the last colour, packed
+        // The last colour's bits (red and green, blue and alpha) and the colour packed; at first a NaN
+        // that no arithmetic makes.
+        uint64_t rg = ~uint64_t{0}, ba = ~uint64_t{0};
         uint32_t packed = 0;
         double pixels = 0;
     };
     bool plainPoint(Shape& s, PointRun& r);
+    // The short way's rare steps, kept out of its loop.
+    [[gnu::noinline]] void pointState(PointRun& r, const Texture& tex);
+    [[gnu::noinline]] void pointColor(PointRun& r, const Color& c, float a);
     void drawText(Text& t, const Ctx& c, const Mat2D& m, float a);
     bool pointSprite(const Ctx& c, const Mat2D& m, const Bounds& box, const Texture& tex, uint32_t col);
     float maxPointPx = 0;
@@ -601,85 +605,107 @@ void GlRenderer::Impl::visitRoot(Group& root, const Ctx& c, size_t from) {
     visitChildren(root.children(), from, local);
 }
 
-void GlRenderer::Impl::visitChildren(const std::vector<std::shared_ptr<DisplayObject>>& kids, size_t from,
-                                     const Ctx& c) {
-    // Under an unturned parent without a mask or wobble, plain images may go the short way; not in a probe,
-    // which takes what is transparent as it will show.
-    if (probing || !(c.m.b == 0 && c.m.c == 0 && !(c.base.features & (kMask | kWobble)))) {
-        for (size_t i = from; i < kids.size(); ++i) visit(*kids[i], c);
-        return;
-    }
-    PointRun run(c, static_cast<float>(targetW), static_cast<float>(targetH));
-    for (size_t i = from; i < kids.size(); ++i) {
-        DisplayObject& o = *kids[i];
-        if (o.kind() != Kind::Image || !plainPoint(static_cast<Shape&>(o), run)) visit(o, c);
-    }
-    pixels += run.pixels;
-}
-
 namespace {
 uint32_t bitsOf(float f) {
     uint32_t u;
     std::memcpy(&u, &f, sizeof u);
     return u;
 }
+uint64_t bitsOf(float lo, float hi) { return uint64_t{bitsOf(hi)} << 32 | bitsOf(lo); }
+
+// A crowd's objects lie apart in memory and each is read once a frame: asking for an object's fields a few
+// objects ahead lets their cache misses overlap instead of coming one after another.
+constexpr size_t kFetchAhead = 32;
+void fetchAhead(const DisplayObject& o) {
+    // What a draw reads: from the kind, declared just before the transform, to the end of a shape.
+    const uintptr_t from = reinterpret_cast<uintptr_t>(&o.x) - sizeof(Kind);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(&o) + sizeof(Shape);
+    for (uintptr_t a = from & ~uintptr_t{63}; a < to; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
+}
 }  // namespace
 
 // The crowd's case: a plain image of an unturned parent that shows as one point. Decides it from the
 // fields alone and draws it as visit, drawPlainImage and pointSprite would, with none of their calls or
 // repeated tests. False, having done nothing, for anything else: the general path then draws it.
-bool GlRenderer::Impl::plainPoint(Shape& s, PointRun& r) {
+[[gnu::always_inline]] inline bool GlRenderer::Impl::plainPoint(Shape& s, PointRun& r) {
     if (!s.isVisible) return true;
     const float a = r.alpha * s.alpha;
     if (a <= 1.0f / 512) return true;
     const Paint& f = s.fill;
-    // Floats that must be zero, either sign, tested together: the sign bit shifted out, a NaN stays set.
+    // Floats that must be zero, either sign, tested together with their sign bits masked off (a NaN stays
+    // set); fields that must be zero or null, likewise.
     const CornerOffsets& q = s.path;
-    const uint32_t nonZero = (bitsOf(s.rotation) | bitsOf(f.x) | bitsOf(f.y) | bitsOf(f.rotation) | bitsOf(q.x1) |
-                              bitsOf(q.y1) | bitsOf(q.x2) | bitsOf(q.y2) | bitsOf(q.x3) | bitsOf(q.y3) | bitsOf(q.x4) |
-                              bitsOf(q.y4))
-                             << 1;
-    if (nonZero || f.scaleX != 1 || f.scaleY != 1 || s.mask || s.filter.kind != FilterKind::None ||
-        s.blendMode != BlendMode::Normal || s.strokeWidth > 0 || f.kind != Paint::Kind::Image || f.pixels ||
-        f.wrapX != Wrap::Clamp || f.wrapY != Wrap::Clamp || s.width < 0 || s.height < 0)
+    const uint64_t nonZero = (bitsOf(q.x1, q.y1) | bitsOf(q.x2, q.y2) | bitsOf(q.x3, q.y3) | bitsOf(q.x4, q.y4) |
+                              bitsOf(f.x, f.y) | bitsOf(f.rotation, s.rotation)) &
+                             0x7FFFFFFF7FFFFFFFull;
+    const uintptr_t set = reinterpret_cast<uintptr_t>(s.mask.get()) | reinterpret_cast<uintptr_t>(f.pixels.get()) |
+                          static_cast<uintptr_t>(s.filter.kind) | static_cast<uintptr_t>(s.blendMode) |
+                          static_cast<uintptr_t>(f.wrapX) | static_cast<uintptr_t>(f.wrapY) |
+                          (static_cast<uintptr_t>(f.kind) ^ static_cast<uintptr_t>(Paint::Kind::Image));
+    static_assert(static_cast<int>(FilterKind::None) == 0 && static_cast<int>(BlendMode::Normal) == 0 &&
+                  static_cast<int>(Wrap::Clamp) == 0);
+    if ((nonZero | set) != 0 || bitsOf(f.scaleX, f.scaleY) != bitsOf(1.0f, 1.0f) || s.strokeWidth > 0 ||
+        s.width < 0 || s.height < 0)
         return false;
-    const Mat2D m = r.m * Mat2D{s.xScale, 0, 0, s.yScale, s.x, s.y};
-    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
-    // The box on the target, culled as the general path culls it (overlaps).
+    // The parent is unturned: its product with the object's scale and shift, term by term.
+    const float ma = r.m.a * s.xScale, md = r.m.d * s.yScale;
+    if (!(ma > 0 && md > 0)) return false;
+    const float tx = r.m.a * s.x + r.m.tx, ty = r.m.d * s.y + r.m.ty;
+    // The box on the target, culled as the general path culls it (overlaps); it cannot be inverted here.
     const float x0 = -s.anchorX * s.width, y0 = -s.anchorY * s.height;
-    const float px0 = m.a * x0 + m.tx, py0 = m.d * y0 + m.ty;
-    const float px1 = m.a * (x0 + s.width) + m.tx, py1 = m.d * (y0 + s.height) + m.ty;
+    const float px0 = ma * x0 + tx, py0 = md * y0 + ty;
+    const float px1 = ma * (x0 + s.width) + tx, py1 = md * (y0 + s.height) + ty;
     const Bounds& clip = r.clip;
-    if (px0 > px1 || py0 > py1 || !r.clipShows || !(px0 < clip.xMax && clip.xMin < px1) ||
-        !(py0 < clip.yMax && clip.yMin < py1) || f.color.a <= 0)
-        return true;
-    const Bounds box{x0, y0, (1 - s.anchorX) * s.width, (1 - s.anchorY) * s.height};
-    const float w = m.a * box.width(), h = m.d * box.height();
+    if (!(px0 < clip.xMax && clip.xMin < px1 && py0 < clip.yMax && clip.yMin < py1) || f.color.a <= 0) return true;
+    const float x1 = (1 - s.anchorX) * s.width, y1 = (1 - s.anchorY) * s.height;
+    const float w = ma * (x1 - x0), h = md * (y1 - y0);
     if (w > maxPointPx || std::fabs(w - h) > 1e-3f || w < 1) return false;
-    const Vec2 ctr = m.apply((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
-    if (!(ctr.x >= r.guard.xMin && ctr.y >= r.guard.yMin && ctr.x < r.guard.xMax && ctr.y < r.guard.yMax))
-        return false;
+    const float cx = ma * ((x0 + x1) / 2) + tx, cy = md * ((y0 + y1) / 2) + ty;
+    if (!(cx >= r.guard.xMin && cy >= r.guard.yMin && cx < r.guard.xMax && cy < r.guard.yMax)) return false;
     Texture* tex = textures.byName(f.image, images, s.textureMemo);
-    if (tex != r.tex || batch.stateVersion() != r.version) {
-        setState(r.ctx, *tex, kPoint);
-        r.tex = tex;
-        r.version = batch.stateVersion();
-    }
+    if (tex != r.tex || batch.stateVersion() != r.version) pointState(r, *tex);
+    // Equal bits pack to the same colour.
     const float ca = f.color.a * a;
-    if (!(f.color.r == r.color.r && f.color.g == r.color.g && f.color.b == r.color.b && ca == r.color.a)) {
-        r.color = {f.color.r, f.color.g, f.color.b, ca};
-        r.packed = packColor(f.color.r, f.color.g, f.color.b, ca);
-    }
-    batch.point(ctr.x, ctr.y, w, r.packed);
+    if (bitsOf(f.color.r, f.color.g) != r.rg || bitsOf(f.color.b, ca) != r.ba) pointColor(r, f.color, ca);
+    batch.point(cx, cy, w, r.packed);
     const float hw = w / 2, hh = h / 2;
-    const Bounds pt{ctr.x - hw, ctr.y - hh, ctr.x + hw, ctr.y + hh};
-    if (pt.xMin >= clip.xMin && pt.yMin >= clip.yMin && pt.xMax <= clip.xMax && pt.yMax <= clip.yMax) {
+    const float qx0 = cx - hw, qy0 = cy - hh, qx1 = cx + hw, qy1 = cy + hh;
+    if (qx0 >= clip.xMin && qy0 >= clip.yMin && qx1 <= clip.xMax && qy1 <= clip.yMax) {
         r.pixels += static_cast<double>(w) * h;
     } else {
-        const Bounds vis = intersect(pt, clip);
+        const Bounds vis = intersect({qx0, qy0, qx1, qy1}, clip);
         r.pixels += static_cast<double>(vis.width()) * vis.height();
     }
     return true;
+}
+
+void GlRenderer::Impl::pointState(PointRun& r, const Texture& tex) {
+    setState(r.ctx, tex, kPoint);
+    r.tex = &tex;
+    r.version = batch.stateVersion();
+}
+
+void GlRenderer::Impl::pointColor(PointRun& r, const Color& c, float a) {
+    r.rg = bitsOf(c.r, c.g);
+    r.ba = bitsOf(c.b, a);
+    r.packed = packColor(c.r, c.g, c.b, a);
+}
+
+void GlRenderer::Impl::visitChildren(const std::vector<std::shared_ptr<DisplayObject>>& kids, size_t from,
+                                     const Ctx& c) {
+    // Under an unturned parent without a mask or wobble, plain images may go the short way; not in a probe,
+    // which takes what is transparent as it will show, nor where nothing can show.
+    if (probing || !(c.m.b == 0 && c.m.c == 0 && !(c.base.features & (kMask | kWobble))) || c.clipBox.empty()) {
+        for (size_t i = from; i < kids.size(); ++i) visit(*kids[i], c);
+        return;
+    }
+    PointRun run(c, static_cast<float>(targetW), static_cast<float>(targetH));
+    for (size_t i = from; i < kids.size(); ++i) {
+        if (i + kFetchAhead < kids.size()) fetchAhead(*kids[i + kFetchAhead]);
+        DisplayObject& o = *kids[i];
+        if (o.kind() != Kind::Image || !plainPoint(static_cast<Shape&>(o), run)) visit(o, c);
+    }
+    pixels += run.pixels;
 }
 
 void GlRenderer::Impl::run(const BatchState& s, int features) {
