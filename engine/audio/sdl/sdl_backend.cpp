@@ -58,6 +58,7 @@ struct SdlAudioBackend::Impl {
     std::condition_variable changed;
     std::vector<Slot> slots;  // by id - 1
     std::deque<int> queue;    // ids waiting for the loader, in load order
+    std::vector<int> freeIds;  // unloaded slots, taken again by the next loads so a long run does not grow
     bool stopping = false;
     std::thread loader;
 
@@ -73,12 +74,23 @@ struct SdlAudioBackend::Impl {
     void decode(std::unique_lock<std::mutex>& lock, int id);
     void finishDecode(std::unique_lock<std::mutex>& lock, int id, Sound sound);
     void haltMusic();
+    // Marks a slot unloaded and lets a later load take its id; never while its decode is under way.
+    void freeSlot(int id);
 };
+
+void SdlAudioBackend::Impl::freeSlot(int id) {
+    Slot& s = slots[size_t(id - 1)];
+    if (s.state == State::Freed && s.path.empty()) return;  // already free
+    s = Slot{};
+    s.state = State::Freed;
+    freeIds.push_back(id);
+}
 
 void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int id, Sound sound) {
     Slot& s = slots[size_t(id - 1)];
     if (s.freeWhenDone || s.releaseWhenDone) {
-        s.state = s.freeWhenDone ? State::Freed : State::Released;
+        if (s.freeWhenDone) freeSlot(id);
+        else s.state = State::Released;
         s.releaseWhenDone = false;
         lock.unlock();
         sound.free();
@@ -233,13 +245,22 @@ AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
     Loaded out;
     std::optional<double> ms = kThreads ? soundLengthMsOfFile(path) : std::nullopt;
     std::unique_lock<std::mutex> lock(impl_->mutex);
-    impl_->slots.push_back({});
-    const int id = int(impl_->slots.size());
-    Impl::Slot& s = impl_->slots.back();
+    int id = 0;
+    if (impl_->freeIds.empty()) {
+        impl_->slots.push_back({});
+        id = int(impl_->slots.size());
+    } else {
+        id = impl_->freeIds.back();
+        impl_->freeIds.pop_back();
+    }
+    Impl::Slot& s = impl_->slots[size_t(id - 1)];
+    s = Impl::Slot{};
     s.path = path;
     s.streamed = ms && *ms >= impl_->streamFromMs;
     if (!ms) {
-        // A format whose length the headers do not tell (or no loader thread): decoded now.
+        // A format whose length the headers do not tell (or no loader thread): decoded now. Marked so that
+        // the loader, should a stale queue entry of a reused id reach it, leaves it alone.
+        s.state = Impl::State::Decoding;
         lock.unlock();
         Mix_Chunk* chunk = nullptr;
         {
@@ -249,8 +270,8 @@ AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
         lock.lock();
         Impl::Slot& now = impl_->slots[size_t(id - 1)];
         if (!chunk) {
-            now.state = Impl::State::Freed;
             out.error = Mix_GetError();
+            impl_->freeSlot(id);
             return out;
         }
         now.sound.chunk = chunk;
@@ -274,19 +295,19 @@ void SdlAudioBackend::unload(int id) {
     if (id < 1 || size_t(id) > impl_->slots.size()) return;
     Impl::Slot& s = impl_->slots[size_t(id - 1)];
     switch (s.state) {
-        case Impl::State::Queued: s.state = Impl::State::Freed; break;
         case Impl::State::Decoding: s.freeWhenDone = true; break;
         case Impl::State::Ready: {
             Impl::Sound sound = std::exchange(s.sound, {});
-            s.state = Impl::State::Freed;
+            impl_->freeSlot(id);
             lock.unlock();
             if (sound.music && sound.music == impl_->musicPlaying) impl_->haltMusic();
             sound.free();
             break;
         }
+        case Impl::State::Queued:  // the loader skips it
         case Impl::State::Failed:
         case Impl::State::Released:
-        case Impl::State::Freed: s.state = Impl::State::Freed; break;
+        case Impl::State::Freed: impl_->freeSlot(id); break;
     }
 }
 

@@ -11,14 +11,23 @@ AudioBackend::Loaded SilentAudioBackend::load(const std::string& path) {
         out.error = "not a WAV, MP3 or Ogg Vorbis file";
         return out;
     }
-    loaded_.push_back(true);
-    out.id = int(loaded_.size());
+    if (freeIds_.empty()) {
+        loaded_.push_back(true);
+        out.id = int(loaded_.size());
+    } else {
+        out.id = freeIds_.back();
+        freeIds_.pop_back();
+        loaded_[size_t(out.id - 1)] = true;
+    }
     out.lengthMs = *ms;
     return out;
 }
 
 void SilentAudioBackend::unload(int id) {
-    if (id >= 1 && size_t(id) <= loaded_.size()) loaded_[size_t(id - 1)] = false;
+    if (id >= 1 && size_t(id) <= loaded_.size() && loaded_[size_t(id - 1)]) {
+        loaded_[size_t(id - 1)] = false;
+        freeIds_.push_back(id);
+    }
     for (ChannelState& c : channels_)
         if (c.id == id) c = ChannelState{};
 }

@@ -32,6 +32,7 @@ class SilentAudioBackend : public AudioBackend {
 
   private:
     std::vector<bool> loaded_;  // by id - 1
+    std::vector<int> freeIds_;  // unloaded ids, taken again by later loads
     std::array<ChannelState, kChannels> channels_{};
 };
 

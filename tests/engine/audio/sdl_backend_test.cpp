@@ -134,6 +134,37 @@ TEST(SdlAudioBackend, SoundsUnloadedBeforeDuringOrAfterTheirDecodeGoCleanly) {
     // The rest (queued, decoding or decoded) go with the backend; the sanitizer build sees any leak.
 }
 
+// A game that goes back and forth between scenes loads and unloads the same sounds for as long as it runs:
+// the ids of unloaded sounds are taken again, and a taken id is the new sound, not the old one.
+TEST(SdlAudioBackend, UnloadedIdsAreTakenAgainByTheSoundsLoadedAfter) {
+    auto backend = openDummy();
+    if (!backend) return;
+    const double shortMs = *soundLengthMsOfFile(fixture("tone_400ms.mp3"));
+    const double longMs = *soundLengthMsOfFile(fixture("tone_1000ms.mp3"));
+    int highest = 0;
+    for (int trip = 0; trip < 50; ++trip) {
+        const bool even = trip % 2 == 0;
+        AudioBackend::Loaded a = backend->load(fixture(even ? "tone_400ms.mp3" : "tone_1000ms.mp3"));
+        AudioBackend::Loaded b = backend->load(fixture("tone_750ms.ogg"));
+        ASSERT_NE(a.id, 0) << a.error;
+        ASSERT_NE(b.id, 0) << b.error;
+        EXPECT_NEAR(a.lengthMs, even ? shortMs : longMs, 0.05);
+        highest = std::max({highest, a.id, b.id});
+        if (trip % 10 == 3) {
+            // Played, so decoded, and what plays is this trip's sound.
+            EXPECT_TRUE(backend->play(1, a.id, 0, 0, uint64_t(trip)));
+            backend->stop(1);
+        }
+        backend->unload(a.id);
+        backend->unload(b.id);
+        backend->unload(b.id);  // twice: the id must not be handed out twice
+    }
+    EXPECT_LE(highest, 3);
+    AudioBackend::Loaded c = backend->load(fixture("tone_400ms.mp3"));
+    AudioBackend::Loaded d = backend->load(fixture("tone_400ms.mp3"));
+    EXPECT_NE(c.id, d.id);
+}
+
 // A released sound is decoded again by prepare, or by a play that comes first; one let go while its
 // decode is queued or under way stays let go.
 TEST(SdlAudioBackend, AReleasedSoundIsDecodedAgainWhenPreparedOrPlayed) {
