@@ -277,6 +277,7 @@ void App::drawFrame(bool paced) {
         renderer_->releaseUnused();
         media->release();
         engine.touch.hitMasksReleased();
+        returnFreedHeap();
     }
 }
 
@@ -285,6 +286,16 @@ void App::releaseAfterUndrawnStep() {
     pixelsReleasePending_ = false;
     media->release();
     engine.touch.hitMasksReleased();
+    returnFreedHeap();
+}
+
+void App::returnFreedHeap() {
+#if defined(__GLIBC__)
+    // A destroyed scene's small blocks lie freed between blocks that live on, so glibc cannot shrink its
+    // heaps and keeps their pages: 6 MB at the first scene change and a few MB more over the next trips.
+    // Trimming gives back every whole free page of every arena; it takes well under a millisecond.
+    malloc_trim(0);
+#endif
 }
 
 bool App::screenshot(const std::string& path, std::string* error) {

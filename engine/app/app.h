@@ -102,6 +102,7 @@ private:
     bool pixelsReleasePending_ = false;  // ... and its decoded pixels (hit masks), drawn or not
     // A step that drew no frame (headless) frees the decoded pixels at once; textures wait for a frame.
     void releaseAfterUndrawnStep();
+    void returnFreedHeap();
     Color clearColor_{0.957f, 1.0f, 1.0f, 1.0f};
     FrameSummary frameSummary_;  // of the frames shown since the last dump (in a window or a page)
 };
