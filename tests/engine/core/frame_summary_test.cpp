@@ -31,4 +31,25 @@ TEST(FrameSummary, MedianP99AndWorstByNearestRankThenStartsAgain) {
     }
 }
 
+// A session that never asks keeps adding: the memory stays bounded, the count and the worst stay exact and
+// the median and p99 stay close.
+TEST(FrameSummary, AMillionFramesWithoutATakeKeepBoundedSamples) {
+    eng::FrameSummary t;
+    const size_t n = 1000000;
+    for (size_t i = 0; i < n; ++i) t.add(i == n - 1 ? 5000.0 : double(i % 1000));
+    EXPECT_LE(t.samplesHeld(), eng::FrameSummary::kMaxSamples);
+    EXPECT_GE(t.samplesHeld(), eng::FrameSummary::kMaxSamples / 2);
+    nlohmann::json j = t.take();
+    EXPECT_EQ(j["frames"], n);
+    EXPECT_EQ(j["worst"], 5000.0);  // the last frame, not among those kept
+    EXPECT_NEAR(j["median"].get<double>(), 500, 10);
+    EXPECT_NEAR(j["p99"].get<double>(), 990, 10);
+    // And the next period starts with every frame kept again.
+    for (double ms : {3.0, 1.0, 2.0}) t.add(ms);
+    j = t.take();
+    EXPECT_EQ(j["frames"], 3);
+    EXPECT_EQ(j["median"], 2);
+    EXPECT_EQ(j["worst"], 3);
+}
+
 }  // namespace
