@@ -247,12 +247,16 @@ struct GlRenderer::Impl : RunObserver {
         int features;
     };
     std::unordered_map<GLuint, uint8_t> potOf;
-    std::unordered_set<uint64_t> warmed, queuedKeys;  // drawn once; waiting for their first draw
-    std::deque<Warm> warmQueue;
+    std::unordered_set<uint64_t> warmed, queuedKeys, guessKeys;  // drawn once; waiting for their first draw
+    // First draws of what shows when the cover goes, and after them of guesses at what shows later (what
+    // is hidden, the other end of a fade): a short cover may not last for both.
+    std::deque<Warm> warmQueue, guessQueue;
     // After textures are freed: queued first draws may name them.
     void forgetWarmUps() {
         warmQueue.clear();
+        guessQueue.clear();
         queuedKeys.clear();
+        guessKeys.clear();
     }
     std::vector<int> compileQueue;  // programs of states whose textures are not made yet
     // What a probe found: states not drawn yet, and objects whose textures are not made yet.
@@ -264,7 +268,17 @@ struct GlRenderer::Impl : RunObserver {
     // A probe under a cover also takes what is hidden or beside the target as about to show (a back
     // button, a hint, a strip scrolled away, bubbles rising from below). The probe before the first picture
     // does not: that picture would wait for them.
-    bool probeAll = false;
+    bool probeAll = false, probeGuess = false;
+    // Probes what f visits as a guess.
+    template <class F>
+    void asGuess(F&& f) {
+        batch.flush();
+        const bool outer = probeGuess;
+        probeGuess = true;
+        f();
+        batch.flush();
+        probeGuess = outer;
+    }
     // Goes through part of the root as a draw would, drawing nothing and uploading nothing, and queues the
     // first draws of the states it meets.
     ProbeResult probe(Group& root, const Ctx& c, size_t from, size_t to, bool urgent);
@@ -412,13 +426,45 @@ bool GlRenderer::Impl::applyMask(const DisplayObject& o, const Mat2D& m, Ctx& c)
 }
 
 void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
-    if (!o.isVisible && !probeAll) return;
+    if (!o.isVisible) {
+        if (!probeAll) return;
+        auto shown = [&] {
+            o.isVisible = true;
+            visit(o, parent);
+            o.isVisible = false;
+        };
+        // Hidden at the top of the tree is what comes over every scene (the curtain, a dialog): as sure
+        // to show as what the cover hides.
+        if (stage && o.parent() == &stage->root()) shown();
+        else asGuess(shown);
+        return;
+    }
     float a = parent.alpha * o.alpha;
     if (probing) {
         // A probe takes a scene as it shows when the cover goes: not fading in or out (groups at full
-        // opacity), and what is transparent now as about to fade in.
-        if (o.kind() == Kind::Group || o.kind() == Kind::Container) a = parent.alpha;
-        else if (a <= 1.0f / 512) a = parent.alpha;
+        // opacity), and what is transparent now as about to fade in. Under a cover, a fade's own (tinted)
+        // state is taken too: a hint or a button fades in or out long after the cover went.
+        if (o.kind() == Kind::Group || o.kind() == Kind::Container) {
+            a = parent.alpha;
+        } else if (a <= 1.0f / 512) {
+            a = parent.alpha;
+            if (probeAll && parent.alpha > 1.0f / 256) {
+                asGuess([&] {
+                    const float shown = o.alpha;
+                    o.alpha = 0.5f;
+                    visit(o, parent);
+                    o.alpha = shown;
+                });
+            }
+        } else if (probeAll && o.alpha < 1 && parent.alpha > 1.0f / 256) {
+            // What is partly transparent now may end opaque.
+            asGuess([&] {
+                const float shown = o.alpha;
+                o.alpha = 1;
+                visit(o, parent);
+                o.alpha = shown;
+            });
+        }
     } else if (a <= 1.0f / 512) {
         return;
     }
@@ -449,7 +495,8 @@ void GlRenderer::Impl::visitWithContext(DisplayObject& o, const Ctx& parent, con
     if (o.mask && !applyMask(o, m, local)) return;
     if (k == Kind::Container) {
         Bounds box = m.map(static_cast<Container&>(o).clipBox());
-        local.clipBox = intersect(local.clipBox, box);
+        // What moves about inside a container may lie beside its box now.
+        if (!probeAll) local.clipBox = intersect(local.clipBox, box);
         if (local.clipBox.empty()) return;
         ClipRect& r = local.base.clip;
         r.x0 = std::max(r.x0, static_cast<int>(std::lround(box.xMin)));
@@ -733,6 +780,10 @@ void GlRenderer::Impl::run(const BatchState& s, int features) {
     const uint64_t key = stateKey(s, features, tp->second, maskPot);
     if (warmed.count(key)) return;
     ++probed.unwarmed;
+    if (probeGuess) {
+        if (!queuedKeys.count(key) && guessKeys.insert(key).second) guessQueue.push_back({key, s, features});
+        return;
+    }
     if (!queuedKeys.insert(key).second) return;
     if (probeUrgent) warmQueue.push_front({key, s, features});
     else warmQueue.push_back({key, s, features});
@@ -761,7 +812,7 @@ GlRenderer::Impl::ProbeResult GlRenderer::Impl::probe(Group& root, const Ctx& ro
     batch.end();
     batch.setProbing(false);
     textures.setProbing(false);
-    probing = probeAll = false;
+    probing = probeAll = probeGuess = false;
     pixels = pixelsBefore;
     last = LastState{};
     batch.begin(targetW, targetH);
@@ -777,10 +828,12 @@ bool GlRenderer::Impl::spare(double estimateUs) {
 
 // One compile or one first draw; false when there is none to do or no time for it.
 bool GlRenderer::Impl::warmStep() {
-    while (!warmQueue.empty() && warmed.count(warmQueue.front().key)) {
-        queuedKeys.erase(warmQueue.front().key);
-        warmQueue.pop_front();
-    }
+    for (auto* q : {&warmQueue, &guessQueue})
+        while (!q->empty() && warmed.count(q->front().key)) {
+            queuedKeys.erase(q->front().key);
+            guessKeys.erase(q->front().key);
+            q->pop_front();
+        }
     auto compile = [this](int features) {
         if (!spare(compileUs)) return false;
         const int64_t t0 = threadCpuUs();
@@ -791,8 +844,9 @@ bool GlRenderer::Impl::warmStep() {
     };
     while (!compileQueue.empty() && batch.compiled(compileQueue.back())) compileQueue.pop_back();
     if (!compileQueue.empty()) return compile(compileQueue.back());
-    if (warmQueue.empty()) return false;
-    const Warm w = warmQueue.front();
+    std::deque<Warm>& queue = warmQueue.empty() ? guessQueue : warmQueue;
+    if (queue.empty()) return false;
+    const Warm w = queue.front();
     if (!batch.compiled(w.features)) return compile(w.features);
     const bool first = !drawnPrograms.count(w.features);
     double& estimate = first ? firstDrawUs : variantDrawUs;
@@ -815,7 +869,8 @@ bool GlRenderer::Impl::warmStep() {
     estimate = 0.5 * estimate + 0.5 * static_cast<double>(threadCpuUs() - t0);
     warmed.insert(w.key);
     queuedKeys.erase(w.key);
-    warmQueue.pop_front();
+    guessKeys.erase(w.key);
+    queue.pop_front();
     last = LastState{};
     prepStepped = true;
     return true;
