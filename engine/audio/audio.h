@@ -67,16 +67,18 @@ class Audio {
     // for a later load of the same file (scenes load their sounds at every build), up to kKeptBytes of
     // sounds nobody holds, the longest unused going first: enough for the clicks every scene has, not for
     // a scene's whole set, which would sit decoded beside the next scene's (a backend that decodes in the
-    // background has them again before they are played). Long sounds (music) are not kept: each weighs
-    // megabytes, and a backend that decodes in the background has them again before they are played.
+    // background has them again before they are played). Sounds over kKeptSoundBytes (music, the splash's
+    // jingle heard once a run) are not kept, and a backend that decodes in the background has them again
+    // before they are played.
     void unload(SoundId sound);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A browser build without threads decodes on the game's thread: there the whole set is worth keeping.
     static constexpr size_t kKeptBytes = size_t(12) << 20;
+    static constexpr size_t kKeptSoundBytes = size_t(2) << 20;  // about 12 s of 44.1 kHz stereo
 #else
     static constexpr size_t kKeptBytes = size_t(2) << 20;
+    static constexpr size_t kKeptSoundBytes = size_t(256) << 10;  // about 1.5 s of 44.1 kHz stereo
 #endif
-    static constexpr size_t kKeptSoundBytes = size_t(2) << 20;  // about 12 s of 44.1 kHz stereo
     size_t keptBytes() const { return keptBytes_; }
     double lengthMs(SoundId sound) const;
     // For sounds few plays hear (a show's): release lets the decoded sound go while the handle stays, with

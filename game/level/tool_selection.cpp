@@ -1,6 +1,8 @@
 // Picking a washing tool on the bar and dragging it over the car and the rest of the screen.
 #include "game/level/tool_selection.h"
 
+#include "engine/display/textures_wait.h"
+
 #include "game/level/level.h"
 #include "game/level/shows/shows.h"
 
@@ -66,7 +68,15 @@ void ToolSelection::selecttool(int n, int current, int saNumber) {
         if (auto b = L.meters.bonusstargroup.lock()) b->toFront();
         t->isVisible = true;
         tools.tool(n)->isActive = true;
-        L.tween(*t, {{"alpha", 1}}, {.timeMs = 220, .delayMs = 1, .easing = eng::easing::outQuad, .tag = "toolblend"});
+        if (!waits_) waits_ = std::make_unique<SceneScope>(L.h.engine, L.h.timerStash, L.h.transitionStash);
+        const uint64_t pick = ++picks_;
+        eng::whenTexturesReady(L.h.engine.stage, *waits_, L.h.engine.clock, {t}, kToolPicturesWaitMs,
+                               [this, pick, ref = eng::Ref<eng::Group>(t)] {
+                                   auto g = ref.lock();
+                                   if (!g || pick != picks_) return;
+                                   L.tween(*g, {{"alpha", 1}},
+                                           {.timeMs = 220, .delayMs = 1, .easing = eng::easing::outQuad, .tag = "toolblend"});
+                               });
         selectionfadeStarted = true;
     } else {
         tools.tool(n)->select(true);

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/display/group.h"
 #include "engine/input/touch_router.h"
+#include "game/shell/scene_scope.h"
 
 namespace cw {
 
@@ -38,6 +41,9 @@ public:
     bool toolinuse = false;
     // The tool may go down on the car; not once the car drives out.
     bool movingallowed = true;
+    // A tool's pictures are not kept while another is in hand: a picked tool fades in once they are
+    // back, after this long at most.
+    static constexpr double kToolPicturesWaitMs = 100;
 
 private:
     // What one drag of the tool keeps: where the finger was last (none: the next move puts the tool
@@ -57,6 +63,9 @@ private:
     Drag drag;
     // The first pick leaves the entrance's fade-in alone; later picks cut short a fade still running.
     bool selectionfadeStarted = false;
+    // The waits for a picked tool's pictures (made at the first pick); only the latest pick's fades in.
+    std::unique_ptr<SceneScope> waits_;
+    uint64_t picks_ = 0;
 };
 
 }  // namespace cw

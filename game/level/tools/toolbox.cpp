@@ -71,6 +71,8 @@ void Toolbox::setPictures() {
     glass.pictures.clear();
     if (L.magnifier)
         for (auto& b : L.magnifier->alienbugs) glass.pictures.push_back(b.sprite);
+    // Each tool's own group too: hidden while another tool is in hand.
+    for (int n = 1; n <= kTools; ++n) tool(n)->pictures.push_back(L.toolgroups[size_t(n - 1)]);
     for (int n = 1; n <= kTools; ++n) tool(n)->callPictures(n == L.selection.currenttool);
 }
 

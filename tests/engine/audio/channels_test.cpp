@@ -367,15 +367,15 @@ TEST(AudioChannels, UnloadStopsItsChannelsAndOldIdsGoStale) {
     EXPECT_EQ(rig.audio->play(again, {}), 1);
 }
 
-// The silent backend, counting what is decoded and freed, each sound weighing 1 MB (those named "long",
-// music, a little more than a kept sound may).
+// The silent backend, counting what is decoded and freed, each sound weighing the most a kept sound may
+// (those named "long", music, a little more).
 struct CountingBackend : SilentAudioBackend {
     std::vector<std::string> decoded;
     int freed = 0;
     Loaded load(const std::string& path) override {
         decoded.push_back(path.substr(path.rfind('/') + 1));
         Loaded l = SilentAudioBackend::load(path);
-        l.bytes = path.find("long") != std::string::npos ? Audio::kKeptSoundBytes + 1 : size_t(1) << 20;
+        l.bytes = path.find("long") != std::string::npos ? Audio::kKeptSoundBytes + 1 : Audio::kKeptSoundBytes;
         return l;
     }
     void unload(int id) override {
@@ -401,7 +401,7 @@ TEST(AudioChannels, ASoundIsDecodedOnceAcrossUnloadsAndTheLongestUnusedGoesPastT
     }
     EXPECT_EQ(b.decoded, (std::vector<std::string>{"tone_1000ms.mp3", "tone_750ms.ogg"}));
     EXPECT_EQ(b.freed, 0);
-    EXPECT_EQ(audio.keptBytes(), size_t(2) << 20);
+    EXPECT_EQ(audio.keptBytes(), 2 * Audio::kKeptSoundBytes);
 
     // Music is freed at once and decoded again at every load.
     const std::string music = testing::TempDir() + "long_theme.wav";
@@ -410,11 +410,11 @@ TEST(AudioChannels, ASoundIsDecodedOnceAcrossUnloadsAndTheLongestUnusedGoesPastT
     audio.unload(audio.load(music));
     EXPECT_EQ(std::count(b.decoded.begin(), b.decoded.end(), "long_theme.wav"), 2);
     EXPECT_EQ(b.freed, 2);
-    EXPECT_EQ(audio.keptBytes(), size_t(2) << 20);
+    EXPECT_EQ(audio.keptBytes(), 2 * Audio::kKeptSoundBytes);
     b.freed = 0;
 
     // Past the budget the sound unloaded longest ago is freed, and decoded again when asked for.
-    const int fit = int(Audio::kKeptBytes / (size_t(1) << 20));
+    const int fit = int(Audio::kKeptBytes / Audio::kKeptSoundBytes);
     for (int i = 0; i < fit - 1; ++i) {
         const std::string name = testing::TempDir() + "w" + std::to_string(i) + ".wav";
         writeWav(name, 8000, 1, 80);

@@ -410,7 +410,40 @@ TEST_F(ShowsTest, ToolPicturesAreKeptWhileTheirToolIsInHand) {
         EXPECT_EQ(keeps(drops), c.drops);
         EXPECT_EQ(keeps(shimmer), c.shimmer);
         EXPECT_EQ(keeps(bug), c.bug);
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(keeps(level->toolgroups[size_t(n - 1)]), n == c.tool) << "the group of tool " << n;
     }
+}
+
+// A picked tool's pictures were let go while another was in hand: it fades in once they are back, a
+// little late at most, and of picks made while one waits only the last fades in.
+TEST_F(ShowsTest, APickedToolFadesInOnceItsPicturesAreBack) {
+    ready();
+    int notYet = 0;  // answers of the hook still to be "not yet"
+    engine.stage.setTexturesReadyHook([&](const eng::DisplayObject&) { return notYet-- <= 0; });
+    auto alpha = [&](int n) { return level->toolgroups[size_t(n - 1)].lock()->alpha; };
+    auto pick = [&](int n) { level->selection.selecttool(n, level->selection.currenttool, 0); };
+    notYet = 2;
+    pick(7);
+    EXPECT_FLOAT_EQ(alpha(7), 0);
+    runFor(70);
+    EXPECT_GT(alpha(7), 0) << "ready after two frames, yet not fading in";
+    runFor(400);
+    EXPECT_FLOAT_EQ(alpha(7), 1);
+
+    notYet = 1 << 30;  // never ready
+    pick(8);
+    runFor(ToolSelection::kToolPicturesWaitMs - 20);
+    EXPECT_FLOAT_EQ(alpha(8), 0) << "faded in before its pictures were ready";
+    runFor(80);
+    EXPECT_GT(alpha(8), 0) << "waited past the limit";
+
+    pick(3);
+    pick(9);
+    runFor(500);
+    EXPECT_FLOAT_EQ(alpha(9), 1);
+    EXPECT_FLOAT_EQ(alpha(3), 0) << "an earlier pick faded in";
+    engine.stage.setTexturesReadyHook(nullptr);
 }
 
 // The can tips left while the catcher goes to 0.2-0.4 W, and right while it goes to 0.6-0.8 W: the oil must
