@@ -56,7 +56,11 @@ void Level::moveobjectonscreen(eng::Group& carg, eng::Group& tire1, eng::Group& 
     if (auto gui = guigroup.lock()) gui->toFront();
     if (auto b = meters.bonusstargroup.lock()) b->toFront();
 
-    timer(500, [this] { play("carsound", 25, 0, 2000); });
+    timer(500, [this] {
+        play("carsound", 25, 0, 2000);
+        // Not heard again before the drive out, which has it decoded again well before it plays.
+        if (auto it = stage.al_sounds.find("carsound"); it != stage.al_sounds.end()) h.audio.release(it->second);
+    });
 }
 
 void Level::runtimestarcheck(double) {
@@ -97,6 +101,7 @@ void Level::movecaroutnow() {
             tools.tool(int(k) + 1)->isActive = false;
         }
     h.engine.transitions.cancelTag("movevisible");
+    if (auto it = stage.al_sounds.find("carsound"); it != stage.al_sounds.end()) h.audio.prepare(it->second);
     if (auto mo = al_gfx.moveoutbutton.lock())
         tween(*mo, {{"alpha", 0}}, {.timeMs = 220, .onComplete = [this] {
             if (auto m = al_gfx.moveoutbutton.lock()) m->isVisible = false;

@@ -208,6 +208,7 @@ TEST_F(LevelTest, TheTabSlidesTheBarOnceForTwoQuickTaps) {
 }
 
 TEST_F(LevelTest, MoveOutButtonComesAtTheFortySixthMeterStar) {
+    realSounds = true;
     build();
     runFor(4100);
     for (int t = 1; t <= 9; ++t)
@@ -222,13 +223,26 @@ TEST_F(LevelTest, MoveOutButtonComesAtTheFortySixthMeterStar) {
     runFor(160 + 560);
     EXPECT_FLOAT_EQ(mo->alpha, 1);
 
+    // The engine's sound is let go once the drive in is over, and decoded again for the drive out.
+    const eng::SoundId engine = level->stage.al_sounds.at("carsound");
+    EXPECT_TRUE(audio.ready(engine)) << "let go while it still plays";
+    audio.update();  // the fixture's engine does not drive the sound: its end (long past) comes now
+    EXPECT_FALSE(audio.isActive(25));
+    EXPECT_FALSE(audio.ready(engine));
+    backend->holdDecodes = true;
+
     // The tap drives the car out; the curtain closes towards the menu when the car has left.
     tap(mo->x, mo->y);
     EXPECT_EQ(buttonsactive, 0);
     EXPECT_TRUE(SpecialActionActive);
     EXPECT_FALSE(level->selection.movingallowed);
     EXPECT_TRUE(level->touchfaenger.lock()->isVisible);
-    runFor(2600);
+    EXPECT_FALSE(audio.ready(engine));
+    backend->decoding.clear();  // decoded in the background meanwhile
+    EXPECT_TRUE(audio.ready(engine));
+    runFor(900);
+    EXPECT_TRUE(audio.isPlaying(25));
+    runFor(1700);
     EXPECT_TRUE(curtainTargets.empty());
     runFor(200);
     EXPECT_EQ(curtainTargets, (std::vector<std::string>{"mainmenu"}));
