@@ -12,7 +12,6 @@ class Shape : public DisplayObject {
 public:
     Paint fill;
     float strokeWidth = 0;
-    Color strokeColor{0, 0, 0, 1};
     // Quad distortion of the four corners (rectangles and images only).
     CornerOffsets path;
     float width = 0, height = 0;
@@ -22,6 +21,8 @@ public:
         uint64_t epoch = 0;
     };
     mutable TextureMemo textureMemo;
+    // Last: a crowd's draw reads it only of shapes that have a stroke.
+    Color strokeColor{0, 0, 0, 1};
 
     void setFillColor(float r, float g, float b, float a = 1) {
         fill.color = {r, g, b, a};

@@ -663,11 +663,12 @@ uint64_t bitsOf(float lo, float hi) { return uint64_t{bitsOf(hi)} << 32 | bitsOf
 // A crowd's objects lie apart in memory and each is read once a frame: asking for an object's fields a few
 // objects ahead lets their cache misses overlap instead of coming one after another.
 constexpr size_t kFetchAhead = 32;
-void fetchAhead(const DisplayObject& o) {
+[[gnu::always_inline]] inline void fetchAhead(const DisplayObject& o) {
     // What a draw reads: from the kind, declared just before the transform, to the end of a shape.
     const uintptr_t from = reinterpret_cast<uintptr_t>(&o.x) - sizeof(Kind);
-    const uintptr_t to = reinterpret_cast<uintptr_t>(&o) + sizeof(Shape);
-    for (uintptr_t a = from & ~uintptr_t{63}; a < to; a += 64) __builtin_prefetch(reinterpret_cast<const void*>(a));
+    const uintptr_t span = reinterpret_cast<uintptr_t>(&o) + sizeof(Shape) - from;  // the same for every object
+    for (uintptr_t off = 0; off < span; off += 64) __builtin_prefetch(reinterpret_cast<const void*>(from + off));
+    __builtin_prefetch(reinterpret_cast<const void*>(from + span - 1));
 }
 }  // namespace
 
@@ -743,7 +744,10 @@ void GlRenderer::Impl::visitChildren(const std::vector<std::shared_ptr<DisplayOb
     // Under an unturned parent without a mask or wobble, plain images may go the short way; not in a probe,
     // which takes what is transparent as it will show, nor where nothing can show.
     if (probing || !(c.m.b == 0 && c.m.c == 0 && !(c.base.features & (kMask | kWobble))) || c.clipBox.empty()) {
-        for (size_t i = from; i < kids.size(); ++i) visit(*kids[i], c);
+        for (size_t i = from; i < kids.size(); ++i) {
+            if (i + kFetchAhead < kids.size()) fetchAhead(*kids[i + kFetchAhead]);
+            visit(*kids[i], c);
+        }
         return;
     }
     PointRun run(c, static_cast<float>(targetW), static_cast<float>(targetH));
