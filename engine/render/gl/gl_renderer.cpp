@@ -442,8 +442,9 @@ void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
     float a = parent.alpha * o.alpha;
     if (probing) {
         // A probe takes a scene as it shows when the cover goes: not fading in or out (groups at full
-        // opacity), and what is transparent now as about to fade in. Under a cover, a fade's own (tinted)
-        // state is taken too: a hint or a button fades in or out long after the cover went.
+        // opacity), and what is transparent now as about to fade in. Under a cover, the fade's own (tinted)
+        // state is taken too: a hint fades in long after the cover went. (Taking what is partly
+        // transparent as about to end opaque as well made the menu's later frames dearer to draw.)
         if (o.kind() == Kind::Group || o.kind() == Kind::Container) {
             a = parent.alpha;
         } else if (a <= 1.0f / 512) {
@@ -456,14 +457,6 @@ void GlRenderer::Impl::visit(DisplayObject& o, const Ctx& parent) {
                     o.alpha = shown;
                 });
             }
-        } else if (probeAll && o.alpha < 1 && parent.alpha > 1.0f / 256) {
-            // What is partly transparent now may end opaque.
-            asGuess([&] {
-                const float shown = o.alpha;
-                o.alpha = 1;
-                visit(o, parent);
-                o.alpha = shown;
-            });
         }
     } else if (a <= 1.0f / 512) {
         return;

@@ -216,7 +216,7 @@ TEST_F(Paced, WhatACoverHidesIsPreparedWithoutAnyOfItShowing) {
 
 TEST_F(Paced, WhatComesInAfterACoverGoesWasCompiledUnderIt) {
     // Each case brings in, once the cover is gone, something drawn with a program of its own (greyscale,
-    // mask, tint, with or without the tint of a fade): what shows then must not wait for a compile.
+    // mask, tint, the tint of a fade): what shows then must not wait for a compile.
     struct Case {
         const char* what;
         std::function<std::function<void()>(Group&)> build;  // makes it under the cover; gives how it comes in
@@ -245,14 +245,6 @@ TEST_F(Paced, WhatComesInAfterACoverGoesWasCompiledUnderIt) {
              o->x = o->y = 160;
              o->alpha = 0;
              return [o] { o->alpha = 0.5f; };
-         }},
-        {"a half-transparent grey image that ends opaque",
-         [](Group& g) {
-             auto o = g.make<Image>("fill.png", 100.0f, 60.0f);
-             o->filter = {FilterKind::Greyscale, 0};
-             o->x = o->y = 160;
-             o->alpha = 0.5f;
-             return [o] { o->alpha = 1; };
          }},
         {"coloured text inside a container scrolled away",
          [](Group& g) {
