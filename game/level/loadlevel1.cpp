@@ -211,7 +211,10 @@ void Level::entrance() {
             if (!hd) return;
             tween(*hd, {{"x", 0.1f * h.W}}, {.timeMs = 1600, .easing = eng::easing::inQuad, .onComplete = [this] {
                 if (auto hh = al_gfx.helperhand2.lock())
-                    tween(*hh, {{"alpha", 0}}, {.timeMs = 280, .easing = eng::easing::outQuad});
+                    tween(*hh, {{"alpha", 0}}, {.timeMs = 280, .easing = eng::easing::outQuad, .onComplete = [this] {
+                        // Shown once a level: its picture need not stay.
+                        if (auto gone = al_gfx.helperhand2.lock()) gone->setKeepsHiddenTextures(false);
+                    }});
             }});
         }});
     });

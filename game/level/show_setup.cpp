@@ -24,7 +24,7 @@ void Level::installShows() {
     s->show(14)->start = [s] { s->StartOilDusche(); };
     s->show(15)->start = [s] { s->showkonfetti(); };
     if (aquarium) s->setPictures(13, {aquarium->fillwater, aquarium->fillwater1, aquarium->fillwater2, rig.dirtlayers[2]});
-    s->setPictures(14, {rig.dirtlayers[3]});
+    s->setPictures(14, {rig.dirtlayers[3], s->oilemitter});
     s->setSounds(12, {"action12"});
     s->setSounds(14, {"action14"});
     s->setSounds(15, {"action15"});

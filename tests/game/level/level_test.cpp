@@ -133,6 +133,13 @@ TEST_F(LevelTest, InputOpensWhenTheCarHasDrivenIn) {
     EXPECT_FLOAT_EQ(car->x, 240);
     EXPECT_FLOAT_EQ(level->al_gfx.carshadow.lock()->x, 240);
     EXPECT_EQ(lastlevel, 1);
+    // The helping hand shows once, then lets its picture go.
+    auto hand = level->al_gfx.helperhand2.lock();
+    ASSERT_TRUE(hand);
+    EXPECT_TRUE(hand->keepsHiddenTextures());
+    runFor(4500 + 280 + 1600 + 280 + 100 - 4050);
+    EXPECT_FLOAT_EQ(hand->alpha, 0);
+    EXPECT_FALSE(hand->keepsHiddenTextures());
 }
 
 TEST_F(LevelTest, TouchingTheCarBeforeTheFirstToolShowsDoesNothing) {

@@ -295,7 +295,7 @@ TEST_F(ShowsTest, OilShowerPoursNinetyNineGroupsThenTheCanGoesBackUp) {
     EXPECT_FLOAT_EQ(catcher->y, 160);
 }
 
-// The big pictures of the oil and the aquarium (and the dragon's soot, where it loads) are not kept while their show waits: the launch
+// The big pictures of the oil (its layer and the can) and the aquarium (and the dragon's soot, where it loads) are not kept while their show waits: the launch
 // calls them, starts the show only once they are ready (or after a second at most), and lets them go again
 // once the show is over.
 TEST_F(ShowsTest, AShowStartsOnceItsBigPicturesAreReadyAndLetsThemGoWhenOver) {
@@ -305,7 +305,7 @@ TEST_F(ShowsTest, AShowStartsOnceItsBigPicturesAreReadyAndLetsThemGoWhenOver) {
         std::vector<eng::DisplayObject*> pictures;
     };
     const Case cases[] = {
-        {14, {level->rig.dirtlayers[3].lock().get()}},
+        {14, {level->rig.dirtlayers[3].lock().get(), sp().oilemitter.lock().get()}},
         {13, {level->aquarium->fillwater.lock().get(), level->aquarium->fillwater1.lock().get(),
               level->aquarium->fillwater2.lock().get(), level->rig.dirtlayers[2].lock().get()}},
     };
