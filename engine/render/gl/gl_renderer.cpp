@@ -251,8 +251,10 @@ struct GlRenderer::Impl : RunObserver {
     // First draws of what shows when the cover goes, and after them of guesses at what shows later (what
     // is hidden, the other end of a fade): a short cover may not last for both.
     std::deque<Warm> warmQueue, guessQueue;
-    // After textures are freed: queued first draws may name them.
+    // After textures are freed: queued first draws may name them, and their ids may come back for other
+    // pictures (live textures are noted again at their next draw, so the map holds only what is in use).
     void forgetWarmUps() {
+        potOf.clear();
         warmQueue.clear();
         guessQueue.clear();
         queuedKeys.clear();
