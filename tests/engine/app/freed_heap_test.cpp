@@ -1,16 +1,13 @@
 // A destroyed scene's heap goes back to the system: its blocks lie between blocks that live on, which keeps
 // the allocator from shrinking its heap, and without a trim their pages stayed resident trip after trip.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "engine/app/app.h"
 #include "engine/app/frame_times.h"
-#include "engine/core/log.h"
+#include "tests/engine/app/headless_app.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -48,39 +45,28 @@ TEST(FreedHeap, ADestroyedScenesHeapIsNoLongerResidentAfterTheNextStep) {
 #if defined(CARWASH_ASAN)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in quarantine";
 #endif
-    auto dir = std::filesystem::temp_directory_path() / ("cw_freed_heap_" + std::to_string(getpid()));
-    log::setSink([](const std::string&) {});
-    {
-        Options o;
-        o.script = "script";
-        o.headless = true;
-        o.assets = CARWASH_ASSET_DIR;
-        o.dataDir = (dir / "data").string();
-        o.seed = 1;
-        App app(o);
-        std::string error;
-        ASSERT_TRUE(app.init(&error)) << error;
-        Blocks kept;
-        auto& scenes = *app.engine.scenes;
-        scenes.registerScene("hoard", [&kept] { return std::make_unique<Hoard>(kept); });
-        scenes.registerScene("empty", [] { return std::make_unique<Scene>(); });
-        scenes.gotoScene("hoard", 0);
-        scenes.gotoScene("empty", 0);
-        ASSERT_EQ(app.runScript(parseScript("50 quit\n").events), 0);
+    test::HeadlessApp headless("freed_heap");
+    App& app = headless.app;
+    std::string error;
+    ASSERT_TRUE(app.init(&error)) << error;
+    Blocks kept;
+    auto& scenes = *app.engine.scenes;
+    scenes.registerScene("hoard", [&kept] { return std::make_unique<Hoard>(kept); });
+    scenes.registerScene("empty", [] { return std::make_unique<Scene>(); });
+    scenes.gotoScene("hoard", 0);
+    scenes.gotoScene("empty", 0);
+    ASSERT_EQ(app.runScript(parseScript("50 quit\n").events), 0);
 
-        const double alive = anonMb();
-        scenes.removeHidden();
-        const double freedNotReturned = anonMb();
-        ASSERT_EQ(app.runScript(parseScript("50 quit\n").events), 0);
-        const double after = anonMb();
-        // 24 MB were written; the kept blocks hold at most a page in each 64 kB gap.
-        EXPECT_GT(freedNotReturned - after, 20.0) << "alive " << alive << " MB, freed " << freedNotReturned
-                                                  << " MB, after the step " << after << " MB";
-        // The blocks that stay are still there to use.
-        for (auto& k : kept) std::memset(k.get(), 2, 64);
-    }
-    log::setSink(nullptr);
-    std::filesystem::remove_all(dir);
+    const double alive = anonMb();
+    scenes.removeHidden();
+    const double freedNotReturned = anonMb();
+    ASSERT_EQ(app.runScript(parseScript("50 quit\n").events), 0);
+    const double after = anonMb();
+    // 24 MB were written; the kept blocks hold at most a page in each 64 kB gap.
+    EXPECT_GT(freedNotReturned - after, 20.0) << "alive " << alive << " MB, freed " << freedNotReturned
+                                              << " MB, after the step " << after << " MB";
+    // The blocks that stay are still there to use.
+    for (auto& k : kept) std::memset(k.get(), 2, 64);
 }
 
 }  // namespace
