@@ -66,10 +66,9 @@ class Audio {
     // Stops the channels playing it (completed false) and frees the handle. The decoded sound is kept
     // for a later load of the same file (scenes load their sounds at every build), up to kKeptBytes of
     // sounds nobody holds, the longest unused going first: enough for the clicks every scene has, not for
-    // a scene's whole set, which would sit decoded beside the next scene's (a backend that decodes in the
-    // background has them again before they are played). Sounds over kKeptSoundBytes (music, the splash's
-    // jingle heard once a run) are not kept, and a backend that decodes in the background has them again
-    // before they are played.
+    // a scene's whole set, which would sit decoded beside the next scene's. Sounds over kKeptSoundBytes
+    // (music, the splash's jingle heard once a run) are not kept. A backend that decodes in the background
+    // has what was not kept again before it is played.
     void unload(SoundId sound);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A browser build without threads decodes on the game's thread: there the whole set is worth keeping.

@@ -6,8 +6,10 @@
 #include <png.h>
 #endif
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 namespace eng {
 
@@ -16,7 +18,7 @@ namespace {
 #if defined(CARWASH_HAVE_LIBPNG)
 // PNGs go straight from the file into the pixels: one copy of the picture while it decodes, where
 // SDL_image's surface and its converted twin would make three (several decode at once on the loaders).
-std::shared_ptr<Pixels> decodePng(const std::string& path, std::string* error) {
+std::shared_ptr<Pixels> decodePng(FILE* file, std::string* error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     auto fail = [&] {
@@ -24,7 +26,7 @@ std::shared_ptr<Pixels> decodePng(const std::string& path, std::string* error) {
         png_image_free(&image);
         return nullptr;
     };
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return fail();
+    if (!png_image_begin_read_from_stdio(&image, file)) return fail();
     image.format = PNG_FORMAT_RGBA;
     auto px = std::make_shared<Pixels>();
     px->width = static_cast<int>(image.width);
@@ -34,10 +36,16 @@ std::shared_ptr<Pixels> decodePng(const std::string& path, std::string* error) {
     return px;
 }
 
-bool isPng(const std::string& path) {
+// A PNG file decoded through libpng, opened once; false (and nothing decoded) for any other file.
+bool decodedAsPng(const std::string& path, std::shared_ptr<Pixels>* out, std::string* error) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
     unsigned char head[8] = {};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(reinterpret_cast<char*>(head), 8) && png_sig_cmp(head, 0, 8) == 0;
+    if (std::fread(head, 1, sizeof head, file.get()) != sizeof head || png_sig_cmp(head, 0, sizeof head) != 0)
+        return false;
+    std::rewind(file.get());
+    *out = decodePng(file.get(), error);
+    return true;
 }
 #endif
 
@@ -45,7 +53,7 @@ bool isPng(const std::string& path) {
 
 std::shared_ptr<Pixels> decodeImageFile(const std::string& path, std::string* error) {
 #if defined(CARWASH_HAVE_LIBPNG)
-    if (isPng(path)) return decodePng(path, error);
+    if (std::shared_ptr<Pixels> png; decodedAsPng(path, &png, error)) return png;
 #endif
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {

@@ -76,7 +76,18 @@ struct SdlAudioBackend::Impl {
     void haltMusic();
     // Marks a slot unloaded and lets a later load take its id; never while its decode is under way.
     void freeSlot(int id);
+    // The slot of an id the game holds; null for one it never had.
+    Slot* slotOf(int id) { return id >= 1 && size_t(id) <= slots.size() ? &slots[size_t(id - 1)] : nullptr; }
+    // Frees a sound taken out of its slot, on the game's thread with the lock let go (freeing waits for
+    // the mixer's thread); the music stream stops first if it plays it.
+    void letGo(std::unique_lock<std::mutex>& lock, Sound sound);
 };
+
+void SdlAudioBackend::Impl::letGo(std::unique_lock<std::mutex>& lock, Sound sound) {
+    lock.unlock();
+    if (sound.music && sound.music == musicPlaying) haltMusic();
+    sound.free();
+}
 
 void SdlAudioBackend::Impl::freeSlot(int id) {
     Slot& s = slots[size_t(id - 1)];
@@ -93,7 +104,7 @@ void SdlAudioBackend::Impl::finishDecode(std::unique_lock<std::mutex>& lock, int
         else s.state = State::Released;
         s.releaseWhenDone = false;
         lock.unlock();
-        sound.free();
+        sound.free();  // just decoded: nothing plays it
         lock.lock();
     } else if (sound) {
         s.sound = sound;
@@ -133,8 +144,9 @@ void SdlAudioBackend::Impl::loaderLoop() {
 
 SdlAudioBackend::Impl::Sound SdlAudioBackend::Impl::ready(int id) {
     std::unique_lock<std::mutex> lock(mutex);
-    if (id < 1 || size_t(id) > slots.size()) return {};
-    Slot& s = slots[size_t(id - 1)];
+    Slot* slot = slotOf(id);
+    if (!slot) return {};
+    Slot& s = *slot;
     PhaseTimer timer(FramePhase::Audio);  // a sound played before the loader came to it
     s.releaseWhenDone = false;  // wanted now
     if (s.state == State::Queued || s.state == State::Released) decode(lock, id);
@@ -292,16 +304,14 @@ AudioBackend::Loaded SdlAudioBackend::load(const std::string& path) {
 
 void SdlAudioBackend::unload(int id) {
     std::unique_lock<std::mutex> lock(impl_->mutex);
-    if (id < 1 || size_t(id) > impl_->slots.size()) return;
-    Impl::Slot& s = impl_->slots[size_t(id - 1)];
-    switch (s.state) {
-        case Impl::State::Decoding: s.freeWhenDone = true; break;
+    Impl::Slot* s = impl_->slotOf(id);
+    if (!s) return;
+    switch (s->state) {
+        case Impl::State::Decoding: s->freeWhenDone = true; break;
         case Impl::State::Ready: {
-            Impl::Sound sound = std::exchange(s.sound, {});
+            Impl::Sound sound = std::exchange(s->sound, {});
             impl_->freeSlot(id);
-            lock.unlock();
-            if (sound.music && sound.music == impl_->musicPlaying) impl_->haltMusic();
-            sound.free();
+            impl_->letGo(lock, sound);
             break;
         }
         case Impl::State::Queued:  // the loader skips it
@@ -314,17 +324,15 @@ void SdlAudioBackend::unload(int id) {
 void SdlAudioBackend::release(int id) {
     if (!kThreads) return;  // without a loader thread it would be decoded again on the game's thread
     std::unique_lock<std::mutex> lock(impl_->mutex);
-    if (id < 1 || size_t(id) > impl_->slots.size()) return;
-    Impl::Slot& s = impl_->slots[size_t(id - 1)];
-    switch (s.state) {
-        case Impl::State::Queued: s.state = Impl::State::Released; break;
-        case Impl::State::Decoding: s.releaseWhenDone = true; break;
+    Impl::Slot* s = impl_->slotOf(id);
+    if (!s) return;
+    switch (s->state) {
+        case Impl::State::Queued: s->state = Impl::State::Released; break;
+        case Impl::State::Decoding: s->releaseWhenDone = true; break;
         case Impl::State::Ready: {
-            Impl::Sound sound = std::exchange(s.sound, {});
-            s.state = Impl::State::Released;
-            lock.unlock();
-            if (sound.music && sound.music == impl_->musicPlaying) impl_->haltMusic();
-            sound.free();
+            Impl::Sound sound = std::exchange(s->sound, {});
+            s->state = Impl::State::Released;
+            impl_->letGo(lock, sound);
             break;
         }
         default: break;
@@ -333,19 +341,20 @@ void SdlAudioBackend::release(int id) {
 
 void SdlAudioBackend::prepare(int id) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (id < 1 || size_t(id) > impl_->slots.size()) return;
-    Impl::Slot& s = impl_->slots[size_t(id - 1)];
-    s.releaseWhenDone = false;
-    if (s.state != Impl::State::Released) return;
-    s.state = Impl::State::Queued;
+    Impl::Slot* s = impl_->slotOf(id);
+    if (!s) return;
+    s->releaseWhenDone = false;
+    if (s->state != Impl::State::Released) return;
+    s->state = Impl::State::Queued;
     impl_->queue.push_back(id);
     impl_->changed.notify_all();
 }
 
 bool SdlAudioBackend::ready(int id) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (id < 1 || size_t(id) > impl_->slots.size()) return true;
-    const Impl::State st = impl_->slots[size_t(id - 1)].state;
+    const Impl::Slot* s = impl_->slotOf(id);
+    if (!s) return true;
+    const Impl::State st = s->state;
     return st != Impl::State::Queued && st != Impl::State::Decoding && st != Impl::State::Released;
 }
 
